@@ -1,0 +1,169 @@
+#include "core/escape.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VORNHALT_ESCAPE_SSE2 1
+#endif
+
+namespace vornhalt::core {
+namespace {
+
+// Bytes each input byte turns into: 1 for every byte but the five.
+constexpr std::array<std::uint8_t, 256> outputLength = [] {
+    std::array<std::uint8_t, 256> lengths{};
+    for (auto& length : lengths) length = 1;
+    lengths['&'] = 5;
+    lengths['\''] = 5;
+    lengths['<'] = 4;
+    lengths['>'] = 4;
+    lengths['"'] = 5;
+    return lengths;
+}();
+
+// The first four bytes of each replacement; every replacement ends with ';', which is written
+// at its last position (for the four-byte ones it lands on the ';' already there). This keeps
+// the write to exactly the replacement's length, so nothing is written past the result's end.
+constexpr char replacementHead(unsigned char c, int i) {
+    const char* head = c == '&' ? "&amp" : c == '\'' ? "&#39" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&#34";
+    return head[i];
+}
+
+constexpr std::array<std::array<char, 4>, 256> replacementHeads = [] {
+    std::array<std::array<char, 4>, 256> heads{};
+    for (unsigned char c : {'&', '\'', '<', '>', '"'})
+        for (int i = 0; i < 4; ++i) heads[c][static_cast<std::size_t>(i)] = replacementHead(c, i);
+    return heads;
+}();
+
+inline char* writeReplacement(char* out, unsigned char c) {
+    const std::size_t length = outputLength[c];
+    std::memcpy(out, replacementHeads[c].data(), 4);
+    out[length - 1] = ';';
+    return out + length;
+}
+
+std::size_t escapedSizeScalar(const unsigned char* in, const unsigned char* end) {
+    std::size_t size = 0;
+    for (; in != end; ++in) size += outputLength[*in];
+    return size;
+}
+
+// Fills out (exactly as long as the escaped text of [in, end)) byte by byte.
+void escapeScalarInto(const unsigned char* in, const unsigned char* end, char* out) {
+    for (; in != end; ++in) {
+        const unsigned char c = *in;
+        if (outputLength[c] == 1)
+            *out++ = static_cast<char>(c);
+        else
+            out = writeReplacement(out, c);
+    }
+}
+
+#ifdef VORNHALT_ESCAPE_SSE2
+
+// The five characters in three comparisons: & and ' are 0x26 and 0x27 (one bit apart),
+// < and > are 0x3C and 0x3E (one bit apart), " is 0x22.
+struct SpecialMasks {
+    __m128i plusFour;   // & ' "
+    __m128i plusThree;  // < >
+};
+
+inline SpecialMasks specialMasks(__m128i v) {
+    const __m128i ampOrApos = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x01)), _mm_set1_epi8(0x27));
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x22));
+    const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x3E));
+    return {_mm_or_si128(ampOrApos, quote), angle};
+}
+
+inline int specialBits(__m128i v) {
+    const SpecialMasks m = specialMasks(v);
+    return _mm_movemask_epi8(_mm_or_si128(m.plusFour, m.plusThree));
+}
+
+inline __m128i load16(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+std::size_t escapedSizeFast(const unsigned char* in, const unsigned char* end) {
+    std::size_t size = static_cast<std::size_t>(end - in);
+    // Each lane adds 4 or 3 per block; 63 blocks keep a lane below 256.
+    constexpr int blocksPerFlush = 63;
+    const __m128i four = _mm_set1_epi8(4);
+    const __m128i three = _mm_set1_epi8(3);
+    while (end - in >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int block = 0; block < blocksPerFlush && end - in >= 16; ++block, in += 16) {
+            const SpecialMasks m = specialMasks(load16(in));
+            lanes = _mm_add_epi8(lanes, _mm_or_si128(_mm_and_si128(m.plusFour, four), _mm_and_si128(m.plusThree, three)));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        size += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+    return size - static_cast<std::size_t>(end - in) + escapedSizeScalar(in, end);
+}
+
+// Copies 16 bytes at a time; at a block holding a special, the bytes before it were already
+// stored with the block, so the replacement goes after them and the next block starts just
+// past the special. out has room for the whole escaped text, and 16 input bytes left mean at
+// least 16 output bytes left, so every 16-byte store stays inside the result.
+void escapeFastInto(const unsigned char* in, const unsigned char* end, char* out) {
+    while (end - in >= 16) {
+        const __m128i v = load16(in);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        const int bits = specialBits(v);
+        if (bits == 0) {
+            in += 16;
+            out += 16;
+            continue;
+        }
+        const int first = std::countr_zero(static_cast<unsigned>(bits));
+        in += first;
+        out = writeReplacement(out + first, *in);
+        ++in;
+    }
+    escapeScalarInto(in, end, out);
+}
+
+#endif
+
+template <typename Fill>
+std::string buildEscaped(std::string_view text, std::size_t size, Fill fill) {
+    // Without a special the result is the text itself: one allocation and one copy.
+    if (size == text.size()) return std::string(text);
+    std::string result(size, '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    fill(in, in + text.size(), result.data());
+    return result;
+}
+
+}  // namespace
+
+std::size_t escapedSize(std::string_view text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+#ifdef VORNHALT_ESCAPE_SSE2
+    return escapedSizeFast(in, in + text.size());
+#else
+    return escapedSizeScalar(in, in + text.size());
+#endif
+}
+
+std::string escapeHtml(std::string_view text) {
+#ifdef VORNHALT_ESCAPE_SSE2
+    return buildEscaped(text, escapedSize(text), escapeFastInto);
+#else
+    return escapeHtmlScalar(text);
+#endif
+}
+
+std::string escapeHtmlScalar(std::string_view text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    return buildEscaped(text, escapedSizeScalar(in, in + text.size()), escapeScalarInto);
+}
+
+}  // namespace vornhalt::core
