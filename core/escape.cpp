@@ -35,7 +35,7 @@ constexpr char replacementHead(unsigned char c, int i) {
 
 constexpr std::array<std::array<char, 4>, 256> replacementHeads = [] {
     std::array<std::array<char, 4>, 256> heads{};
-    for (unsigned char c : {'&', '\'', '<', '>', '"'})
+    for (const unsigned char c : std::array<unsigned char, 5>{0x26, 0x27, 0x3C, 0x3E, 0x22})  // & ' < > "
         for (int i = 0; i < 4; ++i) heads[c][static_cast<std::size_t>(i)] = replacementHead(c, i);
     return heads;
 }();
@@ -91,19 +91,38 @@ inline __m128i load16(const unsigned char* p) {
 
 std::size_t escapedSizeFast(const unsigned char* in, const unsigned char* end) {
     std::size_t size = static_cast<std::size_t>(end - in);
-    // Each lane adds 4 or 3 per block; 63 blocks keep a lane below 256.
-    constexpr int blocksPerFlush = 63;
-    const __m128i four = _mm_set1_epi8(4);
-    const __m128i three = _mm_set1_epi8(3);
+    // Lanes count specials per byte position (a comparison's all-ones lane is -1, so
+    // subtracting it adds one): one set for & ' " (+4 each), one for < > (+3 each). A lane
+    // gains at most 1 per block, so 255 blocks keep it within a byte.
+    constexpr int blocksPerFlush = 255;
+    const __m128i one = _mm_set1_epi8(0x01);
+    const __m128i two = _mm_set1_epi8(0x02);
+    const __m128i ampOrApos = _mm_set1_epi8(0x27);
+    const __m128i quote = _mm_set1_epi8(0x22);
+    const __m128i angle = _mm_set1_epi8(0x3E);
     while (end - in >= 16) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int block = 0; block < blocksPerFlush && end - in >= 16; ++block, in += 16) {
-            const SpecialMasks m = specialMasks(load16(in));
-            lanes = _mm_add_epi8(lanes, _mm_or_si128(_mm_and_si128(m.plusFour, four), _mm_and_si128(m.plusThree, three)));
+        __m128i plusFour = _mm_setzero_si128();
+        __m128i plusThree = _mm_setzero_si128();
+        auto countBlock = [&](const unsigned char* p) {
+            const __m128i v = load16(p);
+            plusFour = _mm_sub_epi8(plusFour, _mm_cmpeq_epi8(_mm_or_si128(v, one), ampOrApos));
+            plusFour = _mm_sub_epi8(plusFour, _mm_cmpeq_epi8(v, quote));
+            plusThree = _mm_sub_epi8(plusThree, _mm_cmpeq_epi8(_mm_or_si128(v, two), angle));
+        };
+        int block = 0;
+        // Four blocks per step, so loads and comparisons of neighbouring blocks overlap.
+        for (; block + 4 <= blocksPerFlush && end - in >= 64; block += 4, in += 64) {
+            countBlock(in);
+            countBlock(in + 16);
+            countBlock(in + 32);
+            countBlock(in + 48);
         }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        size += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+        for (; block < blocksPerFlush && end - in >= 16; ++block, in += 16) countBlock(in);
+        const __m128i fours = _mm_sad_epu8(plusFour, _mm_setzero_si128());
+        const __m128i threes = _mm_sad_epu8(plusThree, _mm_setzero_si128());
+        const __m128i extra = _mm_add_epi64(_mm_slli_epi64(fours, 2), _mm_sub_epi64(_mm_slli_epi64(threes, 2), threes));
+        size += static_cast<std::size_t>(_mm_cvtsi128_si32(extra)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(extra, extra)));
     }
     return size - static_cast<std::size_t>(end - in) + escapedSizeScalar(in, end);
 }
