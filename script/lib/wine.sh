@@ -27,6 +27,11 @@ wine_prepare_prefix() {  # ROOT DPI
   # The server reads LogPixels when it starts: let the set-up server save and exit first.
   WINEPREFIX=$prefix wineserver -w
   WINEPREFIX=$prefix wineserver -p
+  # Start Wine's own background processes (services, the desktop window) now, with no
+  # terminal or pipe of ours: started by the first test, they would inherit its output
+  # pipe and keep CTest waiting for its end until the time-out.
+  DISPLAY=$(cat "$root/display$dpi") WINEPREFIX=$prefix \
+    wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 }
 
 wine_prepare() {
