@@ -5,6 +5,11 @@ if(MSVC)
   target_compile_options(vornhalt_options INTERFACE /W4 /WX /permissive- /utf-8)
 else()
   target_compile_options(vornhalt_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports impossible overlaps in inlined std::string concatenation at -O2
+    # (a known false positive of -Wrestrict); later versions do not.
+    target_compile_options(vornhalt_options INTERFACE -Wno-restrict)
+  endif()
 endif()
 
 if(WIN32)
