@@ -7,10 +7,14 @@ std::string quoteArgument(std::string_view argument) {
     const bool hasWhiteSpace = argument.find_first_of(" \t") != std::string_view::npos;
     const bool hasSpecial = argument.find_first_of("\"\\") != std::string_view::npos;
     if (!hasWhiteSpace && !hasSpecial) return std::string(argument);
-    if (!hasSpecial) return "\"" + std::string(argument) + "\"";
 
     std::string out;
     if (hasWhiteSpace) out += '"';
+    if (!hasSpecial) {
+        out += argument;
+        out += '"';
+        return out;
+    }
     std::size_t backslashes = 0;  // the run of backslashes just written
     for (const char c : argument) {
         if (c == '\\') {
