@@ -127,24 +127,49 @@ std::size_t escapedSizeFast(const unsigned char* in, const unsigned char* end) {
     return size - static_cast<std::size_t>(end - in) + escapedSizeScalar(in, end);
 }
 
-// Copies 16 bytes at a time; at a block holding a special, the bytes before it were already
-// stored with the block, so the replacement goes after them and the next block starts just
-// past the special. out has room for the whole escaped text, and 16 input bytes left mean at
-// least 16 output bytes left, so every 16-byte store stays inside the result.
+// Copies 16 bytes at a time. The blocks are read at fixed steps, so no load waits for the
+// specials before it; in a block holding specials, each special's replacement is written after
+// the bytes already stored, and the rest of the block is stored again after it, from the
+// input. out has room for the whole escaped text, and as many input bytes as remain after a
+// position give at least as many output bytes, so a 16-byte store stays inside the result
+// wherever 16 input bytes remain.
 void escapeFastInto(const unsigned char* in, const unsigned char* end, char* out) {
-    while (end - in >= 16) {
+    // Two blocks at a time, with two more blocks' margin, so that storing the 32 bytes after
+    // any byte of the pair reads and writes inside the text and the result.
+    while (end - in >= 64) {
+        const __m128i low = load16(in);
+        const __m128i high = load16(in + 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+        std::uint32_t bits = static_cast<std::uint32_t>(specialBits(low)) |
+                             (static_cast<std::uint32_t>(specialBits(high)) << 16);
+        int done = 0;  // bytes of the pair handled
+        while (bits != 0) {
+            const int at = std::countr_zero(bits);
+            bits &= bits - 1;
+            out = writeReplacement(out + (at - done), in[at]);
+            done = at + 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), load16(in + done));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), load16(in + done + 16));
+        }
+        out += 32 - done;
+        in += 32;
+    }
+    // The same one block at a time while a block's margin remains.
+    while (end - in >= 32) {
         const __m128i v = load16(in);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        const int bits = specialBits(v);
-        if (bits == 0) {
-            in += 16;
-            out += 16;
-            continue;
+        unsigned bits = static_cast<unsigned>(specialBits(v));
+        int done = 0;
+        while (bits != 0) {
+            const int at = std::countr_zero(bits);
+            bits &= bits - 1;
+            out = writeReplacement(out + (at - done), in[at]);
+            done = at + 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), load16(in + done));
         }
-        const int first = std::countr_zero(static_cast<unsigned>(bits));
-        in += first;
-        out = writeReplacement(out + first, *in);
-        ++in;
+        out += 16 - done;
+        in += 16;
     }
     escapeScalarInto(in, end, out);
 }

@@ -1,15 +1,18 @@
 #include "core/utf.h"
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define VORNHALT_UTF_SSE2 1
 #endif
 
-// Both conversions first count the exact result size, allocate once, then fill. Blocks of
-// ASCII, the bulk of source code, go 8 or 16 units at a time; everything else goes through the
-// scalar step, which is the definition of the conversion.
+// Both conversions count the exact result size and allocate once before they fill; only the
+// decoding of text that starts with ASCII converts that start before it measures the rest.
+// Blocks of ASCII, the bulk of source code, go 8 or 16 units at a time; everything else goes
+// through the scalar step, which is the definition of the conversion.
 
 namespace vornhalt::core {
 namespace {
@@ -73,6 +76,22 @@ inline std::size_t encodeUtf16Step(const char16_t* units, std::size_t i, std::si
     return i + 1;
 }
 
+#ifdef VORNHALT_UTF_SSE2
+// Whether sixteen units are all ASCII and none is NUL.
+inline bool isAscii(__m128i a, __m128i b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80))), zero);
+    // Packing is exact for ASCII, so a zero byte is a NUL unit.
+    const __m128i nul = _mm_cmpeq_epi8(_mm_packus_epi16(a, b), zero);
+    return _mm_movemask_epi8(_mm_andnot_si128(nul, ascii)) == 0xFFFF;
+}
+
+inline bool isAsciiBlock(const char16_t* units) {
+    return isAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units)),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8)));
+}
+#endif
+
 // The text's length in units (up to the first NUL) and its UTF-8 size.
 struct Utf16Extent {
     std::size_t units;
@@ -102,6 +121,14 @@ Utf16Extent measureUtf16Text(const char16_t* units, std::size_t n) {
         blocks = 0;
     };
     while (n - i >= 8) {
+        if (n - i >= 16) {
+            // Sixteen units at once while they are ASCII without NUL, the bulk of source code.
+            if (isAsciiBlock(units + i)) {
+                bytes += 16;
+                i += 16;
+                continue;
+            }
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         const __m128i high = _mm_and_si128(v, highBits);
         const __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(high, surrogateHighBits));
@@ -197,18 +224,23 @@ std::size_t measureUtf8Text(const unsigned char* bytes, std::size_t n) {
     return units;
 }
 
-}  // namespace
-
-std::string utf8FromUtf16(std::u16string_view text) {
-    const char16_t* units = text.data();
-    const Utf16Extent extent = measureUtf16Text(units, text.size());
-    std::string result(extent.bytes, '\0');
-    char* out = result.data();
-    const std::size_t n = extent.units;
-    std::size_t i = 0;
+// Writes the UTF-8 of units[i, n), which hold no NUL, at out.
+void putUtf8Text(const char16_t* units, std::size_t i, std::size_t n, char* out) {
 #ifdef VORNHALT_UTF_SSE2
     const __m128i nonAsciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
     while (n - i >= 8) {
+        if (n - i >= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), nonAsciiBits), _mm_setzero_si128());
+            if (_mm_movemask_epi8(ascii) == 0xFFFF) {
+                // Sixteen ASCII units give sixteen bytes, so the store stays inside the result.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+                out += 16;
+                i += 16;
+                continue;
+            }
+        }
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, nonAsciiBits), _mm_setzero_si128())) == 0xFFFF) {
             // Eight ASCII units give eight bytes, so the store stays inside the result.
@@ -222,6 +254,44 @@ std::string utf8FromUtf16(std::u16string_view text) {
     }
 #endif
     while (i < n) i = encodeUtf16Step(units, i, n, out);
+}
+
+}  // namespace
+
+std::string utf8FromUtf16(std::u16string_view text) {
+    const char16_t* units = text.data();
+    const std::size_t size = text.size();
+#ifdef VORNHALT_UTF_SSE2
+    // Text that starts with ASCII is converted in one pass while it stays ASCII without NUL,
+    // one byte per unit, straight into a result of one byte per unit; only the rest, from the
+    // first other unit on, is measured first. For ASCII text, the bulk of source code, that
+    // saves reading the units twice.
+    if (size >= 16 && isAsciiBlock(units)) {
+        std::string result(size, '\0');
+        std::size_t i = 0;
+        for (; size - i >= 16; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+            if (!isAscii(a, b)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(result.data() + i), _mm_packus_epi16(a, b));
+        }
+        const Utf16Extent rest = measureUtf16Text(units + i, size - i);
+        const std::size_t bytes = i + rest.bytes;
+        if (bytes <= size) {
+            // Only a NUL can end the text before its last unit; the spare bytes stay unused.
+            result.resize(bytes);
+        } else {
+            std::string exact(bytes, '\0');
+            std::memcpy(exact.data(), result.data(), i);
+            result = std::move(exact);
+        }
+        putUtf8Text(units, i, i + rest.units, result.data() + i);
+        return result;
+    }
+#endif
+    const Utf16Extent extent = measureUtf16Text(units, size);
+    std::string result(extent.bytes, '\0');
+    putUtf8Text(units, 0, extent.units, result.data());
     return result;
 }
 
