@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/utf.h"
+#include "toolkit/setup.h"
 #include "toolkit/text.h"
 
 namespace vornhalt::toolkit {
@@ -61,6 +62,13 @@ LRESULT LinkLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_DESTROY:
+        // Wine's link control deletes the font it was last given when it is destroyed, and
+        // that font is the cache's, shared by every control at this DPI: take it back first.
+        if (runningOnWine()) {
+            SendMessageW(hwnd(), WM_SETFONT, 0, FALSE);
+        }
+        break;
     case WM_WINDOWPOSCHANGED: {
         const WINDOWPOS& position = *reinterpret_cast<const WINDOWPOS*>(lParam);
         if ((position.flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE)) {

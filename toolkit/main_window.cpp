@@ -274,6 +274,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         handle_ = nullptr;
+        // A WM_CLOSE sent from another process is handled inside GetMessage, which would then
+        // wait on for a message that never comes: this one lets the loop see the zero handle.
+        PostThreadMessageW(GetCurrentThreadId(), wakeMessage(), 0, 0);
         break;
     case WM_COMMAND:
     case WM_NOTIFY:

@@ -89,6 +89,14 @@ HBRUSH hollowBrush() { return hollow; }
 
 HBRUSH draggingBrush() { return dragging; }
 
+bool runningOnWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+}
+
 void panic(std::string_view text) {
     std::string report = "panic: ";
     report += text;

@@ -30,6 +30,10 @@ HBRUSH hollowBrush();
 // The splitter handle's fill while it is dragged: COLOR_BTNSHADOW, made once at set-up.
 HBRUSH draggingBrush();
 
+// Whether the process runs on Wine (its ntdll exports wine_get_version), for the few places
+// where Wine's controls differ from Windows'.
+bool runningOnWine();
+
 // Writes "panic: " and the text, an empty line and a trace of the running thread to
 // standard error, then ends the process with exit status 2.
 [[noreturn]] void panic(std::string_view text);
