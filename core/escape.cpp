@@ -53,8 +53,8 @@ std::size_t escapedSizeScalar(const unsigned char* in, const unsigned char* end)
     return size;
 }
 
-// Fills out (exactly as long as the escaped text of [in, end)) byte by byte.
-void escapeScalarInto(const unsigned char* in, const unsigned char* end, char* out) {
+// Writes the escaped text of [in, end) at out byte by byte; returns the end of what it wrote.
+char* escapeScalarInto(const unsigned char* in, const unsigned char* end, char* out) {
     for (; in != end; ++in) {
         const unsigned char c = *in;
         if (outputLength[c] == 1)
@@ -62,6 +62,7 @@ void escapeScalarInto(const unsigned char* in, const unsigned char* end, char* o
         else
             out = writeReplacement(out, c);
     }
+    return out;
 }
 
 #ifdef VORNHALT_ESCAPE_SSE2
@@ -134,6 +135,7 @@ std::size_t escapedSizeFast(const unsigned char* in, const unsigned char* end) {
 // position give at least as many output bytes, so a 16-byte store stays inside the result
 // wherever 16 input bytes remain.
 void escapeFastInto(const unsigned char* in, const unsigned char* end, char* out) {
+    constexpr int denseSpecials = 6;  // per pair of blocks, found by measuring
     // Two blocks at a time, with two more blocks' margin, so that storing the 32 bytes after
     // any byte of the pair reads and writes inside the text and the result.
     while (end - in >= 64) {
@@ -144,7 +146,14 @@ void escapeFastInto(const unsigned char* in, const unsigned char* end, char* out
         std::uint32_t bits = static_cast<std::uint32_t>(specialBits(low)) |
                              (static_cast<std::uint32_t>(specialBits(high)) << 16);
         int done = 0;  // bytes of the pair handled
+        int specials = 0;
         while (bits != 0) {
+            if (++specials > denseSpecials) {
+                // Where specials are dense, byte by byte costs less than two stores per special.
+                out = escapeScalarInto(in + done, in + 32, out);
+                done = 32;
+                break;
+            }
             const int at = std::countr_zero(bits);
             bits &= bits - 1;
             out = writeReplacement(out + (at - done), in[at]);
