@@ -1,0 +1,26 @@
+# cmake -DSOURCE_DIR=<dir> -DOUTPUT=<file> -DMIN_BYTES=<n> -P make_source_fixture.cmake
+# Concatenates the regular files below SOURCE_DIR, in sorted order, into OUTPUT: real source
+# code for the benchmarks. The files are taken again from the start until MIN_BYTES are written.
+file(GLOB_RECURSE entries LIST_DIRECTORIES false "${SOURCE_DIR}/*")
+list(SORT entries)
+set(files)
+foreach(entry IN LISTS entries)
+  if(NOT IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}")
+    list(APPEND files "${entry}")
+  endif()
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "no source files below ${SOURCE_DIR}")
+endif()
+
+set(partial "${OUTPUT}.partial")
+file(WRITE "${partial}" "")
+set(written 0)
+while(written LESS MIN_BYTES)
+  foreach(file IN LISTS files)
+    file(READ "${file}" content)
+    file(APPEND "${partial}" "${content}")
+  endforeach()
+  file(SIZE "${partial}" written)
+endwhile()
+file(RENAME "${partial}" "${OUTPUT}")
