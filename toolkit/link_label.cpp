@@ -8,8 +8,17 @@
 #include "toolkit/setup.h"
 #include "toolkit/text.h"
 
+// The same message as LM_GETIDEALHEIGHT, which also fills the SIZE; older headers know
+// only that name.
+#ifndef LM_GETIDEALSIZE
+#define LM_GETIDEALSIZE (LM_GETIDEALHEIGHT)
+#endif
+
 namespace vornhalt::toolkit {
 namespace {
+
+// Wider than any line the link shows, and still a valid GDI coordinate.
+constexpr int wineUnlimitedLinkWidth = 32767;
 
 // A fixed-size text field of the link item: up to its first NUL, or whole without one.
 template <std::size_t N>
@@ -36,15 +45,24 @@ core::MaybeError LinkLabel::setText(std::string_view markup) {
     if (core::MaybeError error = sendWindowText(hwnd(), markup)) {
         return error;
     }
+    if (runningOnWine() && !textSet_) {
+        textSet_ = true;
+        SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(heldFont_), TRUE);
+    }
     requestLayout();
     return std::nullopt;
 }
 
 core::Size LinkLabel::idealSize(int maxWidth) const {
-    // LM_GETIDEALSIZE is LM_GETIDEALHEIGHT's number, which also fills the SIZE; these
-    // headers only know the older name.
+    WPARAM width = static_cast<WPARAM>(maxWidth);
+    if (maxWidth == 0 && runningOnWine()) {
+        // Windows reads a maximum width of 0 as no limit and answers the one-line size;
+        // Wine's link control wraps at every word instead. A width no line of this control
+        // reaches gets Wine's one-line answer.
+        width = wineUnlimitedLinkWidth;
+    }
     SIZE size{0, 0};
-    SendMessageW(hwnd(), LM_GETIDEALHEIGHT, static_cast<WPARAM>(maxWidth), reinterpret_cast<LPARAM>(&size));
+    SendMessageW(hwnd(), LM_GETIDEALSIZE, width, reinterpret_cast<LPARAM>(&size));
     return {size.cx, size.cy};
 }
 
@@ -62,6 +80,19 @@ LRESULT LinkLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_SETFONT:
+        // Wine's link control loses its anchors when it is given a text after a font: there
+        // the font waits until the first text is set.
+        if (runningOnWine() && !textSet_) {
+            heldFont_ = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        }
+        break;
+    case WM_GETFONT:
+        if (runningOnWine() && !textSet_) {
+            return reinterpret_cast<LRESULT>(heldFont_);
+        }
+        break;
     case WM_DESTROY:
         // Wine's link control deletes the font it was last given when it is destroyed, and
         // that font is the cache's, shared by every control at this DPI: take it back first.

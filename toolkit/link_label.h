@@ -33,6 +33,10 @@ protected:
 
 private:
     LinkLabel() : Widget(WidgetKind::LinkLabel) {}
+
+    // On Wine only: the font given before the first text, passed on once that is set.
+    bool textSet_ = false;
+    HFONT heldFont_ = nullptr;  // we don't own it: the font cache does
 };
 
 }  // namespace vornhalt::toolkit

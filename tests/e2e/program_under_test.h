@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/support/paths.h"
@@ -66,6 +67,26 @@ struct ProgramUnderTest {
     bool bringToFront() const {
         SetForegroundWindow(main);
         return waitFor([this] { return GetForegroundWindow() == main; });
+    }
+
+    // Gives a control the focus as the keyboard does, with Tab from where the focus is.
+    bool tabTo(HWND control) const {
+        for (int step = 0; step < 5 && focusedWindow() != control; ++step) {
+            HWND before = focusedWindow();
+            pressKey(VK_TAB);
+            if (!waitFor([&] { return focusedWindow() != before; })) {
+                return false;
+            }
+        }
+        return focusedWindow() == control;
+    }
+
+    // A key whose effect is seen: Tab from the focused control, awaited. Input is handled
+    // in order, so everything given before it has been handled when it has.
+    bool settle() const {
+        HWND before = focusedWindow();
+        pressKey(VK_TAB);
+        return waitFor([&] { return focusedWindow() != before; });
     }
 
     // Polls a condition that the program changes, until the deadline; wakes early if the

@@ -67,11 +67,18 @@ std::wstring windowClass(HWND window) {
     return std::wstring(name, length > 0 ? length : 0);
 }
 
-std::string windowText(HWND window) {
+std::u16string rawWindowText(HWND window) {
     const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::u16string buffer(static_cast<std::size_t>(length > 0 ? length : 0) + 1, u'\0');
-    SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    return core::utf8FromUtf16(buffer);
+    const LRESULT copied = SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return buffer;
+}
+
+std::string windowText(HWND window) { return core::utf8FromUtf16(rawWindowText(window)); }
+
+void setRawWindowText(HWND window, const std::u16string& units) {
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
 }
 
 std::vector<HWND> childWindows(HWND parent) {

@@ -17,6 +17,10 @@ HWND findTopLevelWindow(HANDLE process, DWORD processId, const wchar_t* classNam
 std::wstring windowClass(HWND window);
 // The window's text through WM_GETTEXT (which the system carries across processes), UTF-8.
 std::string windowText(HWND window);
+// The window's text as raw UTF-16 units, as the control holds them.
+std::u16string rawWindowText(HWND window);
+// Sets the text from raw UTF-16 units (WM_SETTEXT carries them across processes).
+void setRawWindowText(HWND window, const std::u16string& units);
 // Direct children in the system's child-window order.
 std::vector<HWND> childWindows(HWND parent);
 // The direct child with that class, the index-th of them in child-window order.
