@@ -1,0 +1,39 @@
+// A window that cannot be built ends the program silently with status 0: here, without the
+// version-6 common controls that its manifest selects, the site link cannot be created.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/program_under_test.h"
+
+namespace vornhalt::testing {
+namespace {
+
+TEST(BuildFailure, WithoutItsManifestTheProgramEndsSilentlyWithZero) {
+    if (runningOnWine()) {
+        GTEST_SKIP() << "Wine's common controls create the link without the version-6 manifest, so "
+                        "this copy builds its window; the toolkit tests make a creation fail instead";
+    }
+    const std::wstring directory = makeTemporaryDirectory();
+    const std::wstring copy = directory + L"\\vornhalt-nomanifest.exe";
+    ASSERT_TRUE(CopyFileW(binPath(L"vornhalt.exe").c_str(), copy.c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(UpdateResourceW(update, RT_MANIFEST, MAKEINTRESOURCEW(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                nullptr, 0));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+
+    RunningProgram program;
+    ASSERT_EQ(program.start(copy), "");
+    DWORD code = 255;
+    const bool ended = program.waitForExit(30000, code);
+    EXPECT_TRUE(ended) << "the program without its manifest kept running";
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(program.standardOutput(), "");
+    EXPECT_EQ(program.standardError(), "");
+    EXPECT_EQ(program.waitForWindow(L"Vornhalt.MainWindow", 0), nullptr);
+    removeDirectory(directory);
+}
+
+}  // namespace
+}  // namespace vornhalt::testing
