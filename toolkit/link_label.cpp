@@ -20,10 +20,14 @@ namespace {
 // Wider than any line the link shows, and still a valid GDI coordinate.
 constexpr int wineUnlimitedLinkWidth = 32767;
 
-// A fixed-size text field of the link item: up to its first NUL, or whole without one.
-template <std::size_t N>
-std::string fieldText(const WCHAR (&field)[N]) {
-    return core::utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(field), N));
+// The link item's text fields are read up to their first NUL, or whole without one: 48 units
+// for the identifier, 2,083 for the address (2048 + 32 + the three units of "://"; the
+// headers' constant also counts the string's NUL, one unit more than the address holds).
+constexpr std::size_t idUnits = MAX_LINKID_TEXT;
+constexpr std::size_t urlUnits = 2048 + 32 + 3;
+
+std::string fieldText(const WCHAR* field, std::size_t units) {
+    return core::utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(field), units));
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ LRESULT LinkLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT LinkLabel::onNotify(HWND receiver, const NMHDR& header, WPARAM wParam, LPARAM lParam) {
     if (header.code == NM_CLICK || header.code == NM_RETURN) {
         const LITEM& item = reinterpret_cast<const NMLINK*>(lParam)->item;
-        const LinkRecord link{this, item.iLink, fieldText(item.szID), fieldText(item.szUrl)};
+        const LinkRecord link{this, item.iLink, fieldText(item.szID, idUnits), fieldText(item.szUrl, urlUnits)};
         linkActivated.raise(link);
     }
     return DefWindowProcW(receiver, WM_NOTIFY, wParam, lParam);

@@ -110,7 +110,13 @@ struct ProgramWindow {
     }
 };
 
-// Sets a window's text as raw UTF-16 units, bypassing the toolkit.
+// A window's text as raw UTF-16 units, and set from them, bypassing the toolkit.
+inline std::u16string rawWindowTextOf(HWND window) {
+    std::u16string buffer(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+    buffer.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()))));
+    return buffer;
+}
 inline void setRawText(HWND window, const std::u16string& units) {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
 }
