@@ -18,6 +18,7 @@ namespace {
 enum class Press { Click, Space };
 
 std::string pressName(Press press) { return press == Press::Click ? "Click" : "Space"; }
+void PrintTo(Press press, std::ostream* out) { *out << pressName(press); }
 
 void pressButton(const ProgramUnderTest& app, Press press) {
     ASSERT_TRUE(app.bringToFront());
@@ -68,7 +69,7 @@ protected:
 TEST_P(Escaping, OutputShowsTheEscapedInput) {
     for (const EscapeCase& row : escapeCases) {
         setRawWindowText(app.input, row.input);
-        pressButton(app, GetParam());
+        ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
         EXPECT_TRUE(outputBecomes(row.output))
             << row.name << ": want " << core::utf8FromUtf16(row.output) << ", got "
             << core::utf8FromUtf16(rawWindowText(app.output));
@@ -80,10 +81,10 @@ TEST_P(Escaping, OutputShowsTheEscapedInput) {
 // output stays, which any WM_SETTEXT would reset.
 TEST_P(Escaping, SecondPressWithUnchangedInputLeavesTheOutputAlone) {
     setRawWindowText(app.input, u"<p>one</p>");
-    pressButton(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
     ASSERT_TRUE(outputBecomes(u"&lt;p&gt;one&lt;/p&gt;"));
     SendMessageW(app.output, EM_SETSEL, 2, 7);
-    pressButton(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
     ASSERT_TRUE(app.settle());
     const LRESULT selection = SendMessageW(app.output, EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), 2) << "want the selection 2 to 7 kept";
@@ -93,10 +94,10 @@ TEST_P(Escaping, SecondPressWithUnchangedInputLeavesTheOutputAlone) {
 
 TEST_P(Escaping, ClearingTheInputEmptiesTheOutput) {
     setRawWindowText(app.input, u"a&b");
-    pressButton(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
     ASSERT_TRUE(outputBecomes(u"a&amp;b"));
     setRawWindowText(app.input, u"");
-    pressButton(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
     EXPECT_TRUE(outputBecomes(u"")) << "got " << core::utf8FromUtf16(rawWindowText(app.output));
 }
 
@@ -123,7 +124,7 @@ TEST_P(Escaping, PasteOfAHundredThousandCharactersArrivesWholeAndIsEscapedWhole)
     pressKey('V', {VK_CONTROL});
     EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0) == 100000; }))
         << "want 100000 characters pasted, got " << SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0);
-    pressButton(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
     EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0) == 250000; }))
         << "want 250000 characters escaped, got " << SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0);
     EXPECT_TRUE(rawWindowText(app.output) == escaped) << "the escaped text differs";

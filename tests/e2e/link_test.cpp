@@ -32,6 +32,8 @@ void activate(const ProgramUnderTest& app, Activation how) {
     }
 }
 
+void PrintTo(Activation activation, std::ostream* out) { *out << (activation == Activation::Click ? "Click" : "Enter"); }
+
 std::string hrefOf(const std::string& markup) {
     const std::string key = "href=\"";
     const std::size_t start = markup.find(key) + key.size();
@@ -78,10 +80,10 @@ TEST_P(SiteLink, StartsTheOpenerWithTheSiteAddressEachTime) {
     ASSERT_EQ(app.open({{L"path", directory}, {L"VORNHALT_RECORD_FILE", directory + L"\\record"}}), "");
     const std::string want = "rundll32 url.dll,FileProtocolHandler " + hrefOf(windowText(app.link));
 
-    activate(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
     ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 1; }))
         << "the opener was not started";
-    activate(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
     ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 2; }))
         << "a second activation started no second opener";
     for (const std::string& line : recordedCommandLines(directory)) {
@@ -98,7 +100,7 @@ TEST_P(SiteLink, StartsTheOpenerWithTheSiteAddressEachTime) {
 TEST_P(SiteLink, MissingOpenerEndsTheProgramWithItsFailureLine) {
     ProgramUnderTest app;
     ASSERT_EQ(app.open({{L"path", directory}}), "");
-    activate(app, GetParam());
+    ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
     DWORD code = 255;
     ASSERT_TRUE(app.program.waitForExit(30000, code))
         << "the program did not end; standard error: " << app.program.standardError();
