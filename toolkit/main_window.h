@@ -69,6 +69,9 @@ public:
     void layoutRequested();
     void startLayoutPass(bool fromOwnSizeChange);
     core::Size layoutMinimumOuterSize() const;
+    // Every widget of the client area measured into its layout item at this DPI, with the
+    // box's settings in pixels; the client size is the caller's.
+    LayoutSnapshot measureLayout(int dpi) const;
     LayoutWorker& layoutWorker() { return *worker_; }
     // Called when the outermost plain event has ended: a request held back meanwhile runs.
     void runHeldLayout();

@@ -19,6 +19,8 @@ protected:
 
 private:
     SplitterHandle() : Widget(WidgetKind::SplitterHandle) {}
+
+    HSplitter& splitter() const;
 };
 
 // Panes side by side, left to right, with a handle between each two.
@@ -39,6 +41,18 @@ public:
     // The division state shared with the layout passes: one record per pane.
     core::SplitterState& state() { return state_; }
 
+    // The handle being dragged, none while idle.
+    const SplitterHandle* draggedHandle() const { return dragged_; }
+
+    // Dragging, from the handle's mouse messages (x in the handle's client coordinates):
+    // a press of the left button alone begins a drag at the grab point; each move while
+    // dragging moves only the handle, kept between the panes' minimum widths; the first
+    // release of any button ends it, gives the panes the widths that meet the handle and
+    // asks for a layout.
+    void pressOnHandle(SplitterHandle& handle, WPARAM buttons, int x);
+    void moveOnHandle(SplitterHandle& handle, int x);
+    void releaseOnHandle(SplitterHandle& handle);
+
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     core::MaybeError insertChild(std::unique_ptr<Widget> child) override;
@@ -46,8 +60,19 @@ protected:
 private:
     HSplitter() : Container(WidgetKind::HSplitter) {}
 
+    // The handle's neighbours as they stand now, and the left one's pane index.
+    struct Neighbours {
+        Widget* left = nullptr;
+        Widget* right = nullptr;
+        std::size_t leftPane = 0;
+        core::HandleNeighbours geometry;
+    };
+    bool neighboursOf(const SplitterHandle& handle, Neighbours& neighbours) const;
+
     int handleWidth96_ = 0;
     core::SplitterState state_;
+    SplitterHandle* dragged_ = nullptr;
+    int grabX_ = 0;  // where in the handle the drag's press was, in pixels
 };
 
 }  // namespace vornhalt::toolkit

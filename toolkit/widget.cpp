@@ -203,11 +203,19 @@ LRESULT Widget::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+        if (message == WM_LBUTTONDOWN && !classProc_) {
+            // A window of the toolkit's own classes keeps the mouse until the left button is
+            // released, so a dragged splitter handle follows it beyond its own strip.
+            SetCapture(hwnd_);
+        }
         mouseDown.raise(mouseArgs(wParam, lParam));
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
+        if (message == WM_LBUTTONUP && !classProc_ && GetCapture() == hwnd_) {
+            ReleaseCapture();
+        }
         mouseUp.raise(mouseArgs(wParam, lParam));
         break;
     case WM_MOUSEWHEEL:
