@@ -23,6 +23,7 @@ void PrintTo(Press press, std::ostream* out) { *out << pressName(press); }
 void pressButton(const ProgramUnderTest& app, Press press) {
     ASSERT_TRUE(app.bringToFront());
     if (press == Press::Click) {
+        ASSERT_TRUE(app.waitPlaced(app.button));
         RECT bounds{};
         GetWindowRect(app.button, &bounds);
         ASSERT_GT(bounds.right - bounds.left, 0) << "the escape button has no size: no layout placed it";
@@ -122,10 +123,12 @@ TEST_P(Escaping, PasteOfAHundredThousandCharactersArrivesWholeAndIsEscapedWhole)
     ASSERT_TRUE(app.bringToFront());
     ASSERT_EQ(app.focusedWindow(), app.input);
     pressKey('V', {VK_CONTROL});
-    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0) == 100000; }))
+    // Wine's edit control takes its time over 100,000 characters in a sized window.
+    constexpr DWORD bulkDeadlineMs = 60000;
+    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0) == 100000; }, bulkDeadlineMs))
         << "want 100000 characters pasted, got " << SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0);
     ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
-    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0) == 250000; }))
+    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0) == 250000; }, bulkDeadlineMs))
         << "want 250000 characters escaped, got " << SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0);
     EXPECT_TRUE(rawWindowText(app.output) == escaped) << "the escaped text differs";
 }

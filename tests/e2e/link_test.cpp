@@ -22,6 +22,7 @@ enum class Activation { Click, Enter };
 void activate(const ProgramUnderTest& app, Activation how) {
     ASSERT_TRUE(app.bringToFront());
     if (how == Activation::Click) {
+        ASSERT_TRUE(app.waitPlaced(app.link));
         RECT bounds{};
         GetWindowRect(app.link, &bounds);
         ASSERT_GT(bounds.right - bounds.left, 8) << "the site link has no size: no layout placed it";
@@ -81,10 +82,12 @@ TEST_P(SiteLink, StartsTheOpenerWithTheSiteAddressEachTime) {
     const std::string want = "rundll32 url.dll,FileProtocolHandler " + hrefOf(windowText(app.link));
 
     ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
-    ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 1; }))
+    // Starting a program under a loaded Wine can take a while.
+    constexpr DWORD startDeadlineMs = 30000;
+    ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 1; }, startDeadlineMs))
         << "the opener was not started";
     ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
-    ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 2; }))
+    ASSERT_TRUE(app.waitFor([&] { return recordedCommandLines(directory).size() == 2; }, startDeadlineMs))
         << "a second activation started no second opener";
     for (const std::string& line : recordedCommandLines(directory)) {
         EXPECT_EQ(line, want);

@@ -69,6 +69,25 @@ struct ProgramUnderTest {
         return waitFor([this] { return GetForegroundWindow() == main; });
     }
 
+    // Waits until a window's place no longer changes across round trips to the program's UI
+    // thread, so that a click aimed at it lands where it is. (WaitForInputIdle does not
+    // serve: the program belongs to the console subsystem.)
+    bool waitPlaced(HWND window) const {
+        RECT before = rectIn(window, main);
+        for (int trip = 0; trip < 100; ++trip) {
+            DWORD_PTR ignored = 0;
+            if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored)) {
+                return false;
+            }
+            const RECT now = rectIn(window, main);
+            if (EqualRect(&now, &before) && now.right > now.left) {
+                return true;
+            }
+            before = now;
+        }
+        return false;
+    }
+
     // Gives a control the focus as the keyboard does, with Tab from where the focus is.
     bool tabTo(HWND control) const {
         for (int step = 0; step < 5 && focusedWindow() != control; ++step) {
