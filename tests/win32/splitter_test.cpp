@@ -51,8 +51,13 @@ protected:
     }
 
     // A mouse message as the handle gets it with the mouse at x in the splitter's client
-    // area: its coordinates are relative to the handle, wherever the handle is now.
+    // area: its coordinates are relative to the handle, wherever the handle is now. The
+    // system's own pointer goes there first: while the handle holds the capture, the moves
+    // that the system makes up from the pointer reach it as well.
     void mouse(UINT message, WPARAM buttons, int splitterX) {
+        POINT screen{splitterX, 10};
+        ClientToScreen(program.splitter->hwnd(), &screen);
+        SetCursorPos(screen.x, screen.y);
         PostMessageW(handle(), message, buttons, MAKELPARAM(splitterX - handleX(), 10));
         program.pump();
     }
