@@ -19,10 +19,15 @@ BOOL CALLBACK takeFirstFocusable(HWND window, LPARAM found) {
     return TRUE;
 }
 
-// The selection waits off the UI thread, then reaches it through the queue.
+// The selection waits off the UI thread, then reaches it through the queue. A sleep of 1 ms
+// can end early by up to a clock tick (Sleep's own documentation says so), so the wait is
+// measured on the steady clock until the whole millisecond has passed.
 void scheduleSelectAll(HWND edit) {
     std::thread([edit] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_until(due);
+        }
         UiQueue::instance().post(edit, [edit] { selectAllIfStillFocused(edit); });
     }).detach();
 }
