@@ -2,6 +2,8 @@
 
 #include "core/utf.h"
 
+#include <cstdlib>
+
 namespace vornhalt::testing {
 namespace {
 
@@ -116,7 +118,22 @@ void clickAt(POINT screenPoint) {
     down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     INPUT up = down;
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    send({move, down, up});
+    // The buttons follow only once the pointer is there: under Wine a press sent together
+    // with the move can land where the pointer was before.
+    send({move});
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    for (POINT at{}; GetCursorPos(&at) && (std::abs(at.x - screenPoint.x) > 1 || std::abs(at.y - screenPoint.y) > 1) &&
+                     GetTickCount64() < deadline;) {
+        Sleep(1);
+    }
+    // Two clicks within the double-click time would make the second a double click, which a
+    // link does not take as a click; a user clicking twice in a row waits that long too.
+    static ULONGLONG lastClick = 0;
+    while (GetTickCount64() - lastClick <= GetDoubleClickTime()) {
+        Sleep(10);
+    }
+    send({down, up});
+    lastClick = GetTickCount64();
 }
 
 void clickCentre(HWND window) {
