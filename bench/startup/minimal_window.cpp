@@ -145,7 +145,8 @@ int main() {
     SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
     const int buttonHeight = std::max<int>(MulDiv(14, baseY, 8), ideal.cy);
     SIZE linkSize{};
-    SendMessageW(link, LM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&linkSize));
+    // A maximum width no line reaches: the one-line size (Wine wraps at every word for 0).
+    SendMessageW(link, LM_GETIDEALSIZE, 32767, reinterpret_cast<LPARAM>(&linkSize));
     RECT client{};
     GetClientRect(main, &client);
     const int w = client.right;

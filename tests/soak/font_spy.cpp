@@ -1,0 +1,47 @@
+// The soak's font spy: a WH_CALLWNDPROC hook that the system runs inside the program's UI
+// thread. It records each distinct font object that WM_SETFONT carries, with its height, in
+// the mapping that the soak made.
+#include "tests/soak/font_spy.h"
+
+namespace {
+
+using vornhalt::testing::FontSpyRecord;
+
+FontSpyRecord* record = nullptr;
+
+void note(HFONT font) {
+    if (!record || !font) return;
+    InterlockedIncrement(&record->messages);
+    const LONG known = record->count < FontSpyRecord::capacity ? record->count : FontSpyRecord::capacity;
+    for (LONG i = 0; i < known; ++i) {
+        if (record->entries[i].font == reinterpret_cast<ULONG64>(font)) return;
+    }
+    if (record->count < FontSpyRecord::capacity) {
+        LOGFONTW description{};
+        const LONG height = GetObjectW(font, sizeof description, &description) ? description.lfHeight : 0;
+        record->entries[record->count].height = height;
+        record->entries[record->count].font = reinterpret_cast<ULONG64>(font);
+    }
+    InterlockedIncrement(&record->count);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK fontSpyHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const CWPSTRUCT& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (message.message == WM_SETFONT) note(reinterpret_cast<HFONT>(message.wParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH && !record) {
+        // Made by the soak before it set the hook; in the soak itself it is only looked up.
+        if (HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, vornhalt::testing::fontSpyMappingName)) {
+            record = static_cast<FontSpyRecord*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof *record));
+            CloseHandle(mapping);  // the view keeps the mapping
+        }
+    }
+    return TRUE;
+}

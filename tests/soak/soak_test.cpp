@@ -1,0 +1,697 @@
+// A soak of the real window, driven from outside: 10,000 presses with random texts, 1,000
+// resizes, 500 drags of the splitter's handle and 200 WM_DPICHANGED messages, in a shuffled
+// order that a fixed seed repeats. Bounded in count and in time (30 minutes). Checked:
+//   - every output is exactly the escaped form of the text set (decoded as the program reads it);
+//   - after every step the window answers (SendMessageTimeout) and, after resizes, drags and
+//     DPI changes, its layout tiles the client area as the vertical box and splitter place it;
+//   - the control font: one object per DPI used, the same object each time a DPI comes back.
+//     Wine's GetGuiResources answers 0, so GDI objects cannot be counted, and Wine answers no
+//     WM_GETFONT sent from another process; instead a hook in the program's UI thread
+//     (font_spy.dll, WH_CALLWNDPROC) records every distinct font object that WM_SETFONT
+//     carries to its windows, with its height;
+//   - nothing leaks that the process can count: its handles (GetProcessHandleCount; under
+//     Wine, which answers 0, by duplicating each handle value out of it), its windows, and its
+//     private bytes (PagefileUsage of GetProcessMemoryInfo; under Wine that is the process's
+//     resident anonymous memory, and PrivateUsage reads 0), after a warm-up and at the end.
+// script/soak runs the whole soak; --scale=F runs a fraction F of every count (the test run
+// holds one at a hundredth).
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/dpi.h"
+#include "core/escape.h"
+#include "core/utf.h"
+#include "tests/e2e/program_under_test.h"
+#include "tests/soak/font_spy.h"
+
+namespace vornhalt::testing {
+namespace {
+
+double scaleOfCounts = 1.0;
+
+int scaled(int count) { return std::max(1, static_cast<int>(count * scaleOfCounts + 0.5)); }
+
+constexpr ULONGLONG soakDeadlineMs = 30 * 60 * 1000;
+constexpr DWORD stepDeadlineMs = 20000;
+constexpr DWORD answerTimeoutMs = 5000;
+// What the private bytes may grow by from after the warm-up to the end: the heaps keep some
+// freed blocks for reuse, so a few pages come and go; a leak of a few dozen bytes a press
+// would pass it after the 10,000 presses.
+constexpr std::size_t privateGrowthAllowed = 512 * 1024;
+
+int systemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+double seconds() { return static_cast<double>(GetTickCount64()) / 1000; }
+
+// Polls without sleeping blindly: about every millisecond, until the condition holds or the
+// deadline passes; wakes early if the program ends.
+template <typename Condition>
+bool pollUntil(HANDLE process, Condition condition, DWORD timeoutMs = stepDeadlineMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (GetTickCount64() >= deadline || WaitForSingleObject(process, 1) == WAIT_OBJECT_0) {
+            return condition();
+        }
+    }
+    return true;
+}
+
+bool answers(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, answerTimeoutMs, &result) != 0;
+}
+
+long long textLength(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, answerTimeoutMs, &length)) {
+        return -1;
+    }
+    return static_cast<long long>(length);
+}
+
+// The handles open in another process, as GetProcessHandleCount tells them. Wine answers 0
+// there; then each handle value that can be duplicated out of the process is one. Handle
+// values are handed out lowest free first, so a long run of unused values ends the table.
+int handleCount(HANDLE process) {
+    DWORD told = 0;
+    if (GetProcessHandleCount(process, &told) && told != 0) return static_cast<int>(told);
+    int count = 0;
+    for (std::uintptr_t value = 4, unused = 0; unused < 4096; value += 4) {
+        HANDLE copy = nullptr;
+        if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                            DUPLICATE_SAME_ACCESS)) {
+            CloseHandle(copy);
+            ++count;
+            unused = 0;
+        } else {
+            ++unused;
+        }
+    }
+    return count;
+}
+
+std::size_t privateBytes(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PagefileUsage : 0;
+}
+
+BOOL CALLBACK countWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+struct ProcessWindows {
+    DWORD processId;
+    int count = 0;
+};
+
+BOOL CALLBACK countTopLevel(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<ProcessWindows*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId) {
+        ++search.count;
+        EnumChildWindows(window, countWindow, reinterpret_cast<LPARAM>(&search.count));
+    }
+    return TRUE;
+}
+
+int windowCount(DWORD processId) {
+    ProcessWindows search{processId};
+    EnumWindows(countTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+// A RECT that WM_DPICHANGED can point to from another process: one page at the same address
+// in both processes, so the pointer is good whether or not the system copies the message's
+// data across (it is not one of the messages whose data the system carries).
+class SharedRect {
+public:
+    explicit SharedRect(HANDLE process) : process_(process) {
+        for (int attempt = 0; attempt < 16 && !local_; ++attempt) {
+            void* remote = VirtualAllocEx(process, nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            if (!remote) break;
+            local_ = VirtualAlloc(remote, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            if (!local_) {
+                VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+            }
+        }
+    }
+    ~SharedRect() {
+        if (local_) {
+            VirtualFreeEx(process_, local_, 0, MEM_RELEASE);
+            VirtualFree(local_, 0, MEM_RELEASE);
+        }
+    }
+    bool ok() const { return local_ != nullptr; }
+    // Writes the rectangle on both sides; gives the address to send.
+    LPARAM put(const RECT& rect) {
+        *static_cast<RECT*>(local_) = rect;
+        SIZE_T written = 0;
+        WriteProcessMemory(process_, local_, &rect, sizeof rect, &written);
+        return reinterpret_cast<LPARAM>(local_);
+    }
+
+private:
+    HANDLE process_;
+    void* local_ = nullptr;
+};
+
+// The font spy: the shared record, and the hook set on the program's UI thread.
+class FontSpy {
+public:
+    explicit FontSpy(DWORD threadId) {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FontSpyRecord),
+                                      fontSpyMappingName);
+        if (!mapping_) return;
+        record_ = static_cast<FontSpyRecord*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof *record_));
+        module_ = LoadLibraryW(binPath(L"font_spy.dll").c_str());
+        if (!record_ || !module_) return;
+        auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, fontSpyHookName)));
+        if (hook) hook_ = SetWindowsHookExW(WH_CALLWNDPROC, hook, module_, threadId);
+    }
+    ~FontSpy() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        if (record_) UnmapViewOfFile(record_);
+        if (mapping_) CloseHandle(mapping_);
+        if (module_) FreeLibrary(module_);
+    }
+    bool ok() const { return hook_ != nullptr; }
+    const FontSpyRecord& record() const { return *record_; }
+
+private:
+    HANDLE mapping_ = nullptr;
+    FontSpyRecord* record_ = nullptr;
+    HMODULE module_ = nullptr;
+    HHOOK hook_ = nullptr;
+};
+
+int fontHeight(int dpi) { return -MulDiv(8, dpi, 72); }
+
+// Random texts as a user might paste them, with every kind of unit the program meets: ASCII
+// with the five specials, tabs and CR LF, letters beyond ASCII, surrogate pairs and, now and
+// then, an unpaired surrogate. No NUL: WM_SETTEXT would end the text there. The letters
+// beyond ASCII come from scripts drawn without combining marks: Wine 8's text shaping
+// crashes the process (GPOS_apply_MarkToLigature) when an edit draws Arabic with its marks.
+class Texts {
+public:
+    explicit Texts(std::uint64_t seed) : random_(seed) {}
+
+    std::u16string next() {
+        const int kind = below(100);
+        const std::size_t length = kind < 85 ? below(300) : kind < 99 ? below(5000) : below(60000);
+        return make(length);
+    }
+
+    std::u16string make(std::size_t length) {
+        static constexpr char16_t specials[] = u"&'<>\"";
+        std::u16string text;
+        while (text.size() < length) {
+            const int pick = below(100);
+            if (pick < 55) {
+                text += static_cast<char16_t>(u' ' + below(95));
+            } else if (pick < 75) {
+                text += specials[below(5)];
+            } else if (pick < 82) {
+                text += u"\r\n";
+            } else if (pick < 85) {
+                text += u'\t';
+            } else if (pick < 93) {
+                const Range& range = letters[below(static_cast<int>(std::size(letters)))];
+                text += static_cast<char16_t>(range.first + below(range.count));
+            } else if (pick < 99) {
+                const AstralRange& range = astral[below(static_cast<int>(std::size(astral)))];
+                appendAstral(text, range.first + static_cast<char32_t>(below(range.count)));
+            } else {
+                text += static_cast<char16_t>(0xD800 + below(0x800));  // alone: read as U+FFFD
+            }
+        }
+        return text;
+    }
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
+
+    // Every letter beyond ASCII that next() may choose, once each: shown in the warm-up, so
+    // that the system's caches of glyphs and their metrics have met them all before the
+    // private bytes are counted.
+    static std::u16string allLetters() {
+        std::u16string text;
+        for (const Range& range : letters) {
+            for (int i = 0; i < range.count; ++i) text += static_cast<char16_t>(range.first + i);
+        }
+        for (const AstralRange& range : astral) {
+            for (int i = 0; i < range.count; ++i) appendAstral(text, range.first + static_cast<char32_t>(i));
+        }
+        return text;
+    }
+
+private:
+    struct Range {
+        char16_t first;
+        int count;
+    };
+    static constexpr Range letters[] = {
+        {0x00A0, 0x0180 - 0x00A0},  // Latin-1 Supplement and Latin Extended-A
+        {0x0391, 0x03CA - 0x0391},  // Greek
+        {0x0400, 0x0460 - 0x0400},  // Cyrillic
+        {0x2010, 0x2050 - 0x2010},  // punctuation
+        {0x2190, 0x2200 - 0x2190},  // arrows
+        {0x4E00, 1500},             // CJK ideographs
+        {0xAC00, 500},              // Hangul syllables
+    };
+    struct AstralRange {
+        char32_t first;
+        int count;
+    };
+    static constexpr AstralRange astral[] = {
+        {0x1F600, 80},   // emoji
+        {0x1D400, 52},   // mathematical bold letters
+        {0x20000, 200},  // CJK Extension B
+    };
+
+    static void appendAstral(std::u16string& text, char32_t point) {
+        text += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+
+    std::mt19937_64 random_;
+};
+
+// What the output edit must show after a press with this input: the text as the program
+// reads it (unpaired surrogates as U+FFFD), escaped, as UTF-16.
+std::u16string escapedAsShown(const std::u16string& input) {
+    return core::utf16FromUtf8(core::escapeHtml(core::utf8FromUtf16(input)));
+}
+
+std::string describe(const RECT& r) {
+    std::ostringstream out;
+    out << "(" << r.left << ", " << r.top << ", " << r.right - r.left << " x " << r.bottom - r.top << ")";
+    return out.str();
+}
+
+enum class Step { Press, Resize, Drag, DpiChange };
+
+class Soak {
+public:
+    Soak(ProgramUnderTest& app, int dpi)
+        : app_(app), dpi_(dpi), texts_(20261215), shared_(app.program.process()), dpisUsed_{dpi} {}
+
+    bool ready() const { return shared_.ok(); }
+
+    // The failures so far, at most a few of them spelled out.
+    const std::vector<std::string>& failures() const { return failures_; }
+    int failureCount() const { return failureCount_; }
+
+    // One step; a failure is recorded, and the soak goes on with the next step.
+    void run(Step step) {
+        switch (step) {
+        case Step::Press: press(texts_.next()); break;
+        case Step::Resize: resize(); break;
+        case Step::Drag: drag(); break;
+        case Step::DpiChange: changeDpi(dpis[texts_.below(5)]); break;
+        }
+        if (!answers(app_.main)) fail("the window did not answer within 5 s");
+    }
+
+    void press(const std::u16string& text) {
+        ++presses_;
+        std::u16string want = escapedAsShown(text);
+        std::u16string input = text;
+        // A press that would show the text already shown changes nothing to wait for.
+        while (want == shown_) {
+            input = texts_.next();
+            want = escapedAsShown(input);
+        }
+        setRawWindowText(app_.input, input);
+        if (GetForegroundWindow() != app_.main && !app_.bringToFront()) {
+            fail("press " + std::to_string(presses_) + ": the window cannot be brought to the front");
+            return;
+        }
+        // Every other press 40 pixels right of the centre: two clicks in a row at one place
+        // within the double-click time would make the second a double click.
+        RECT button{};
+        GetWindowRect(app_.button, &button);
+        const LONG x = (button.left + button.right) / 2 + (presses_ % 2 ? 0 : 40);
+        if (!moveMouse({x, (button.top + button.bottom) / 2})) {
+            fail("press " + std::to_string(presses_) + ": the mouse did not reach the button");
+            return;
+        }
+        mouseButton(MOUSEEVENTF_LEFTDOWN);
+        mouseButton(MOUSEEVENTF_LEFTUP);
+        const long long wantLength = static_cast<long long>(want.size());
+        const bool became = pollUntil(app_.program.process(), [&] {
+            return textLength(app_.output) == wantLength && rawWindowText(app_.output) == want;
+        });
+        const std::u16string got = rawWindowText(app_.output);
+        shown_ = got;
+        if (!became) {
+            fail("press " + std::to_string(presses_) + " of " + std::to_string(input.size()) +
+                 " units: want the output " + core::utf8FromUtf16(want).substr(0, 200) + " (" +
+                 std::to_string(want.size()) + " units), got " + core::utf8FromUtf16(got).substr(0, 200) + " (" +
+                 std::to_string(got.size()) + " units)");
+        }
+    }
+
+    void resize() {
+        ++resizes_;
+        const int width = 600 + texts_.below(1300);
+        const int height = 450 + texts_.below(950);
+        MoveWindow(app_.main, 10 + texts_.below(200), 10 + texts_.below(100), width, height, TRUE);
+        const SIZE minimum{core::scale96(800, dpi_), core::scale96(600, dpi_)};
+        RECT bounds{};
+        GetWindowRect(app_.main, &bounds);
+        const SIZE want{std::max<LONG>(width, minimum.cx), std::max<LONG>(height, minimum.cy)};
+        if (bounds.right - bounds.left != want.cx || bounds.bottom - bounds.top != want.cy) {
+            fail("resize " + std::to_string(resizes_) + " to " + std::to_string(width) + " x " +
+                 std::to_string(height) + ": want the outer size " + std::to_string(want.cx) + " x " +
+                 std::to_string(want.cy) + ", got " + describe(bounds));
+        }
+        expectLayout("resize " + std::to_string(resizes_));
+    }
+
+    void drag() {
+        ++drags_;
+        const std::string name = "drag " + std::to_string(drags_);
+        if (GetForegroundWindow() != app_.main && !app_.bringToFront()) {
+            fail(name + ": the window cannot be brought to the front");
+            return;
+        }
+        RECT splitter{};
+        RECT handle{};
+        GetWindowRect(app_.splitter, &splitter);
+        GetWindowRect(app_.handle, &handle);
+        const int width = splitter.right - splitter.left;
+        // A place well inside both panes' minimums: the handle follows the mouse exactly.
+        const int targetX = splitter.left + width / 5 + texts_.below(width * 3 / 5);
+        const POINT pressed{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
+        const POINT released{targetX, pressed.y + 3};
+        if (!moveMouse(pressed)) {
+            fail(name + ": the mouse did not reach the handle");
+            return;
+        }
+        // Input is queued: the moves may go on only once the handle has taken the press and
+        // the mouse capture with it, or they would go to the window under the pointer.
+        mouseButton(MOUSEEVENTF_LEFTDOWN);
+        const bool captured = pollUntil(app_.program.process(), [&] { return captureWindow() == app_.handle; });
+        const bool along = captured && moveMouse({(pressed.x + targetX) / 2, pressed.y}) && moveMouse(released);
+        const LONG wantX = handle.left - splitter.left + (released.x - pressed.x);
+        // The handle follows the pointer; the panes meet it after the release.
+        const bool followed =
+            along && pollUntil(app_.program.process(), [&] { return rectIn(app_.handle, app_.splitter).left == wantX; });
+        mouseButton(MOUSEEVENTF_LEFTUP);
+        if (!captured || !along || !followed) {
+            fail(name + (!captured ? ": the handle did not take the mouse capture"
+                         : !along  ? ": the mouse did not reach " + std::to_string(targetX)
+                                   : ": the handle did not follow the pointer to " + std::to_string(wantX) + ", got " +
+                                         describe(rectIn(app_.handle, app_.splitter))));
+            pollUntil(app_.program.process(), [&] { return captureWindow() == nullptr; });
+            return;
+        }
+        const bool moved = pollUntil(app_.program.process(), [&] {
+            const RECT input = rectIn(app_.input, app_.splitter);
+            return captureWindow() == nullptr && input.right == wantX;
+        });
+        if (!moved) {
+            fail(name + ": want the handle and the input edit's right edge at " + std::to_string(wantX) +
+                 ", got the handle at " + describe(rectIn(app_.handle, app_.splitter)) + " and the input edit at " +
+                 describe(rectIn(app_.input, app_.splitter)));
+        }
+        expectLayout(name);
+    }
+
+    static constexpr int dpis[] = {96, 120, 144, 168, 192};
+
+    // WM_DPICHANGED as the system sends it when the window moves to a monitor of that DPI,
+    // with a suggested rectangle scaled from the DPI told last.
+    void changeDpi(int dpi) {
+        ++dpiChanges_;
+        if (lastDpi_ == 0) lastDpi_ = dpi_;
+        RECT bounds{};
+        GetWindowRect(app_.main, &bounds);
+        const int width = std::clamp(MulDiv(bounds.right - bounds.left, dpi, lastDpi_), 700, 2300);
+        const int height = std::clamp(MulDiv(bounds.bottom - bounds.top, dpi, lastDpi_), 500, 1500);
+        const RECT suggested{bounds.left, bounds.top, bounds.left + width, bounds.top + height};
+        lastDpi_ = dpi;
+        DWORD_PTR result = 0;
+        const std::string name = "WM_DPICHANGED " + std::to_string(dpiChanges_) + " to " + std::to_string(dpi) +
+                                 " with " + describe(suggested);
+        if (!SendMessageTimeoutW(app_.main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), shared_.put(suggested),
+                                 SMTO_ABORTIFHUNG, answerTimeoutMs, &result)) {
+            fail(name + ": not answered within 5 s");
+            return;
+        }
+        // The window takes the suggested rectangle, raised to its minimum at its own DPI.
+        const SIZE minimum{core::scale96(800, dpi_), core::scale96(600, dpi_)};
+        GetWindowRect(app_.main, &bounds);
+        if (bounds.right - bounds.left != std::max<LONG>(width, minimum.cx) ||
+            bounds.bottom - bounds.top != std::max<LONG>(height, minimum.cy)) {
+            fail(name + ": got the window at " + describe(bounds));
+        }
+        // The window is given the font of the DPI it was told, its controls keep the one of
+        // their own DPI (the font spy sees both).
+        dpisUsed_.insert(dpi);
+        expectLayout(name);
+    }
+
+    // The DPIs whose font the window was given: the ones told and its own.
+    const std::set<int>& dpisUsed() const { return dpisUsed_; }
+
+    // The vertical box and the splitter tile the client area at the window's own DPI:
+    // margins 9, spacing 6, handle 5 in 96-dpi units; the panes fill the splitter. Waits for
+    // the layout result, which the program applies after the message that started it.
+    void expectLayout(const std::string& name) {
+        std::string problem;
+        const bool placed = pollUntil(app_.program.process(), [&] {
+            problem = layoutProblem();
+            return problem.empty();
+        });
+        if (!placed) fail(name + ": " + problem);
+    }
+
+    std::string layoutProblem() const {
+        const int m = core::scale96(9, dpi_);
+        const int g = core::scale96(6, dpi_);
+        const int h = core::scale96(5, dpi_);
+        RECT client{};
+        GetClientRect(app_.main, &client);
+        const RECT container = rectIn(app_.container, app_.main);
+        const RECT splitter = rectIn(app_.splitter, app_.container);
+        const RECT button = rectIn(app_.button, app_.container);
+        const RECT link = rectIn(app_.link, app_.container);
+        const RECT input = rectIn(app_.input, app_.splitter);
+        const RECT handle = rectIn(app_.handle, app_.splitter);
+        const RECT output = rectIn(app_.output, app_.splitter);
+        const LONG w = client.right;
+        const LONG linkWidth = link.right - link.left;
+        const LONG splitterHeight = splitter.bottom - splitter.top;
+        std::ostringstream got;
+        got << "client " << w << " x " << client.bottom << ", container " << describe(container) << ", splitter "
+            << describe(splitter) << ", button " << describe(button) << ", link " << describe(link) << ", input "
+            << describe(input) << ", handle " << describe(handle) << ", output " << describe(output);
+        const bool ok = container.left == 0 && container.top == 0 && container.right == w &&
+                        container.bottom == client.bottom && splitter.left == m && splitter.top == m &&
+                        splitter.right == w - m && button.left == m && button.right == w - m &&
+                        button.top == splitter.bottom + g && link.top == button.bottom + g &&
+                        link.bottom == client.bottom - m && link.left == m + (w - 2 * m - linkWidth) / 2 &&
+                        input.left == 0 && input.top == 0 && input.bottom == splitterHeight &&
+                        handle.left == input.right && handle.right - handle.left == h &&
+                        handle.bottom == splitterHeight && output.left == handle.right &&
+                        output.right == splitter.right - splitter.left && output.bottom == splitterHeight;
+        return ok ? std::string() : "the layout does not tile the client area: got " + got.str();
+    }
+
+    int presses() const { return presses_; }
+    int resizes() const { return resizes_; }
+    int drags() const { return drags_; }
+    int dpiChanges() const { return dpiChanges_; }
+    void fail(const std::string& what) {
+        ++failureCount_;
+        if (failures_.size() < 20) failures_.push_back(what);
+    }
+
+private:
+    // The window of the program's UI thread that holds the mouse capture.
+    HWND captureWindow() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(app_.main, nullptr), &info) ? info.hwndCapture : nullptr;
+    }
+
+    // Moves the mouse with real input and waits until the cursor is there: the system may
+    // still be handling earlier input, which must not land the next button event elsewhere.
+    bool moveMouse(POINT to) const {
+        INPUT move{};
+        move.type = INPUT_MOUSE;
+        // The absolute scale maps 0..65535 onto the screen; rounding up lands on the pixel.
+        move.mi.dx = static_cast<LONG>((to.x * 65536LL + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
+        move.mi.dy = static_cast<LONG>((to.y * 65536LL + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
+        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &move, sizeof move);
+        return pollUntil(app_.program.process(), [&] {
+            POINT at{};
+            return GetCursorPos(&at) && at.x == to.x && at.y == to.y;
+        });
+    }
+    static void mouseButton(DWORD flag) {
+        INPUT button{};
+        button.type = INPUT_MOUSE;
+        button.mi.dwFlags = flag;
+        SendInput(1, &button, sizeof button);
+    }
+
+    ProgramUnderTest& app_;
+    int dpi_;
+    int lastDpi_ = 0;  // the DPI last told; the window's own at first
+    Texts texts_;
+    SharedRect shared_;
+    std::u16string shown_;
+    std::set<int> dpisUsed_;
+    int presses_ = 0;
+    int resizes_ = 0;
+    int drags_ = 0;
+    int dpiChanges_ = 0;
+    int failureCount_ = 0;
+    std::vector<std::string> failures_;
+};
+
+struct Counts {
+    int handles = 0;
+    int windows = 0;
+    std::size_t privateBytes = 0;
+};
+
+Counts countsOf(const ProgramUnderTest& app) {
+    return {handleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process())};
+}
+
+TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
+    ProgramUnderTest app;
+    ASSERT_EQ(app.open(), "");
+    const int dpi = systemDpi();
+    Soak soak(app, dpi);
+    ASSERT_TRUE(soak.ready()) << "no page at one address in both processes for WM_DPICHANGED's rectangle";
+    FontSpy spy(GetWindowThreadProcessId(app.main, nullptr));
+    ASSERT_TRUE(spy.ok()) << "the font spy's hook could not be set, error " << GetLastError();
+
+    std::vector<Step> steps;
+    const char* only = std::getenv("SOAK_ONLY");
+    auto want = [&](const char* kind) { return !only || std::string(only) == kind; };
+    if (want("press")) steps.insert(steps.end(), scaled(10000), Step::Press);
+    if (want("resize")) steps.insert(steps.end(), scaled(1000), Step::Resize);
+    if (want("drag")) steps.insert(steps.end(), scaled(500), Step::Drag);
+    if (want("dpi")) steps.insert(steps.end(), scaled(200), Step::DpiChange);
+    std::shuffle(steps.begin(), steps.end(), std::mt19937_64(7));
+
+    // Warm-up: every kind of step, and the largest texts, so the edits' buffers, the heaps
+    // and the font for each DPI reach their size before the counts are taken.
+    Texts big(1);
+    const std::u16string letters = Texts::allLetters();
+    for (std::size_t at = 0; at < letters.size(); at += 1000) {
+        soak.press(letters.substr(at, 1000) + u"<");
+        Sleep(200);  // drawn: the edits paint when the program is idle
+    }
+    soak.press(big.make(60000));
+    soak.press(big.make(60000) + u"<");
+    for (int told : Soak::dpis) soak.changeDpi(told);
+    for (int i = 0; i < 20; ++i) {
+        soak.run(static_cast<Step>(i % 4));
+    }
+    if (soak.failureCount() != 0) {
+        for (const std::string& failure : soak.failures()) ADD_FAILURE() << "warm-up: " << failure;
+        FAIL() << soak.failureCount() << " failures in the warm-up";
+    }
+    const Counts before = countsOf(app);
+
+    const double start = seconds();
+    const ULONGLONG deadline = GetTickCount64() + soakDeadlineMs;
+    std::size_t done = 0;
+    for (Step step : steps) {
+        if (GetTickCount64() > deadline || soak.failureCount() >= 20 ||
+            WaitForSingleObject(app.program.process(), 0) == WAIT_OBJECT_0) {
+            break;
+        }
+        soak.run(step);
+        ++done;
+        if (done % (only ? 100 : 1000) == 0) {
+            std::printf("soak: %zu of %zu steps, %.0f s, %zu private bytes\n", done, steps.size(), seconds() - start,
+                        privateBytes(app.program.process()));
+            std::fflush(stdout);
+        }
+    }
+    const double elapsed = seconds() - start;
+    // The end in a state like the warm-up's: the window told its own DPI again, the
+    // largest text pressed again.
+    soak.changeDpi(dpi);
+    soak.press(big.make(60000));
+    const Counts after = countsOf(app);
+
+    std::printf("soak: %zu steps in %.0f s: %d presses, %d resizes, %d drags, %d WM_DPICHANGED\n", done, elapsed,
+                soak.presses(), soak.resizes(), soak.drags(), soak.dpiChanges());
+    std::printf("soak: handles %d -> %d, windows %d -> %d, private bytes %zu -> %zu (%+lld)\n", before.handles,
+                after.handles, before.windows, after.windows, before.privateBytes, after.privateBytes,
+                static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes));
+    // The spy's record: one object per DPI used, each with that DPI's height.
+    const FontSpyRecord& fonts = spy.record();
+    std::map<int, int> objectsByHeight;
+    std::printf("soak: WM_SETFONT carried %ld fonts; %ld distinct objects:", fonts.messages, fonts.count);
+    const LONG recorded = fonts.count;
+    for (LONG i = 0; i < std::min<LONG>(recorded, FontSpyRecord::capacity); ++i) {
+        std::printf(" height %ld", fonts.entries[i].height);
+        ++objectsByHeight[fonts.entries[i].height];
+    }
+    std::printf("; DPIs used:");
+    std::map<int, int> wantByHeight;
+    for (int used : soak.dpisUsed()) {
+        std::printf(" %d", used);
+        wantByHeight[fontHeight(used)] = 1;
+    }
+    std::printf("\n");
+
+    EXPECT_EQ(done, steps.size()) << "the soak stopped early: time, failures or the program's end";
+    for (const std::string& failure : soak.failures()) ADD_FAILURE() << failure;
+    EXPECT_EQ(soak.failureCount(), 0);
+    EXPECT_EQ(objectsByHeight, wantByHeight) << "want one font object per DPI used, by height";
+    EXPECT_EQ(after.handles, before.handles) << "want the handle count kept";
+    EXPECT_EQ(after.windows, before.windows) << "want the window count kept";
+    EXPECT_LE(after.privateBytes, before.privateBytes + privateGrowthAllowed)
+        << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth";
+    EXPECT_EQ(app.closeAndWait(), 0u);
+}
+
+}  // namespace
+}  // namespace vornhalt::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--scale=", 0) == 0) {
+            vornhalt::testing::scaleOfCounts = std::atof(argument.c_str() + 8);
+        }
+    }
+    if (vornhalt::testing::scaleOfCounts <= 0) {
+        std::fprintf(stderr, "soak_tests: --scale needs a number above 0\n");
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
