@@ -1,7 +1,9 @@
-// The soak's font spy: a WH_CALLWNDPROC hook that the system runs inside the program's UI
-// thread. It records each distinct font object that WM_SETFONT carries, with its height, in
-// the mapping that the soak made.
+// The soak's spy: a WH_CALLWNDPROC hook that the system runs inside the program's UI
+// thread. In the mapping that the soak made, it records each distinct font object that
+// WM_SETFONT carries, with its height, and, when asked, what the process's heaps hold.
 #include "tests/soak/font_spy.h"
+
+#include <malloc.h>
 
 namespace {
 
@@ -25,12 +27,40 @@ void note(HFONT font) {
     InterlockedIncrement(&record->count);
 }
 
+void walkHeaps() {
+    if (!record) return;
+    HANDLE heaps[FontSpyRecord::heapCapacity];
+    const DWORD count = GetProcessHeaps(FontSpyRecord::heapCapacity, heaps);
+    const DWORD walked = count < FontSpyRecord::heapCapacity ? count : FontSpyRecord::heapCapacity;
+    for (DWORD i = 0; i < walked; ++i) {
+        FontSpyRecord::Heap figures{reinterpret_cast<ULONG64>(heaps[i]), 0, 0, 0};
+        if (HeapLock(heaps[i])) {
+            PROCESS_HEAP_ENTRY entry{};
+            while (HeapWalk(heaps[i], &entry)) {
+                if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+                    figures.busyBytes += entry.cbData;
+                    ++figures.busyBlocks;
+                }
+                if (!(entry.wFlags & (PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE))) {
+                    figures.committedBytes += entry.cbData;
+                }
+            }
+            HeapUnlock(heaps[i]);
+        }
+        const_cast<FontSpyRecord::Heap&>(record->heaps[i]) = figures;
+    }
+    record->heapCount = static_cast<LONG>(walked);
+    // The spy uses the same C runtime library as the program, so this is the program's heap.
+    record->runtimeHeap = reinterpret_cast<ULONG64>(reinterpret_cast<HANDLE>(_get_heap_handle()));
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK fontSpyHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const CWPSTRUCT& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (message.message == WM_SETFONT) note(reinterpret_cast<HFONT>(message.wParam));
+        if (message.message == WM_NULL && message.wParam == vornhalt::testing::heapWalkRequest) walkHeaps();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

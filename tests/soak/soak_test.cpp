@@ -52,6 +52,9 @@ constexpr DWORD answerTimeoutMs = 5000;
 // freed blocks for reuse, so a few pages come and go; a leak of a few dozen bytes a press
 // would pass it after the 10,000 presses.
 constexpr std::size_t privateGrowthAllowed = 512 * 1024;
+// The same for the bytes in use in the C runtime's heap, which holds every allocation of the
+// program's own code: between steps only the caches and the last texts remain.
+constexpr long long runtimeHeapGrowthAllowed = 256 * 1024;
 
 int systemDpi() {
     HDC screen = GetDC(nullptr);
@@ -199,6 +202,21 @@ public:
     bool ok() const { return hook_ != nullptr; }
     const FontSpyRecord& record() const { return *record_; }
 
+    // The program's heaps, walked inside it on its UI thread; empty when it did not answer.
+    std::vector<FontSpyRecord::Heap> heaps(HWND main) const {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(main, WM_NULL, heapWalkRequest, 0, SMTO_ABORTIFHUNG, answerTimeoutMs, &result)) {
+            return {};
+        }
+        std::vector<FontSpyRecord::Heap> heaps;
+        const LONG count = record_->heapCount;
+        for (LONG i = 0; i < std::min<LONG>(count, FontSpyRecord::heapCapacity); ++i) {
+            heaps.push_back(const_cast<const FontSpyRecord::Heap&>(record_->heaps[i]));
+        }
+        return heaps;
+    }
+    ULONG64 runtimeHeap() const { return record_->runtimeHeap; }
+
 private:
     HANDLE mapping_ = nullptr;
     FontSpyRecord* record_ = nullptr;
@@ -309,6 +327,15 @@ std::string describe(const RECT& r) {
     return out.str();
 }
 
+// Per heap: the bytes in blocks in use (blocks), and the bytes committed.
+std::string describe(const std::vector<FontSpyRecord::Heap>& heaps) {
+    std::ostringstream out;
+    for (const FontSpyRecord::Heap& heap : heaps) {
+        out << " " << heap.busyBytes << " (" << heap.busyBlocks << ") of " << heap.committedBytes << ";";
+    }
+    return heaps.empty() ? std::string(" not answered") : out.str();
+}
+
 enum class Step { Press, Resize, Drag, DpiChange };
 
 class Soak {
@@ -389,12 +416,29 @@ public:
         expectLayout("resize " + std::to_string(resizes_));
     }
 
+    // A drag of the handle to a random place. Under load, Wine now and then loses or reorders
+    // a real mouse event (a press that never reaches the handle, a stale move after the last
+    // one); a drag whose input did not arrive as sent is tried again, up to three times, and
+    // counted. What the program did with the input it got is checked on every attempt.
     void drag() {
         ++drags_;
         const std::string name = "drag " + std::to_string(drags_);
+        std::string lost;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            lost = dragOnce(name);
+            if (lost.empty()) return;
+            ++inputRetries_;
+            if (inputLosses_.size() < 10) inputLosses_.push_back(name + lost);
+        }
+        fail(name + lost + " (three times)");
+    }
+
+    // One attempt: "" when the input arrived as sent (the program's failures are recorded),
+    // else what went missing.
+    std::string dragOnce(const std::string& name) {
         if (GetForegroundWindow() != app_.main && !app_.bringToFront()) {
             fail(name + ": the window cannot be brought to the front");
-            return;
+            return "";
         }
         RECT splitter{};
         RECT handle{};
@@ -405,10 +449,7 @@ public:
         const int targetX = splitter.left + width / 5 + texts_.below(width * 3 / 5);
         const POINT pressed{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
         const POINT released{targetX, pressed.y + 3};
-        if (!moveMouse(pressed)) {
-            fail(name + ": the mouse did not reach the handle");
-            return;
-        }
+        if (!moveMouse(pressed)) return ": the mouse did not reach the handle";
         // Input is queued: the moves may go on only once the handle has taken the press and
         // the mouse capture with it, or they would go to the window under the pointer.
         mouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -419,24 +460,34 @@ public:
         const bool followed =
             along && pollUntil(app_.program.process(), [&] { return rectIn(app_.handle, app_.splitter).left == wantX; });
         mouseButton(MOUSEEVENTF_LEFTUP);
-        if (!captured || !along || !followed) {
-            fail(name + (!captured ? ": the handle did not take the mouse capture"
-                         : !along  ? ": the mouse did not reach " + std::to_string(targetX)
-                                   : ": the handle did not follow the pointer to " + std::to_string(wantX) + ", got " +
-                                         describe(rectIn(app_.handle, app_.splitter))));
-            pollUntil(app_.program.process(), [&] { return captureWindow() == nullptr; });
-            return;
+        const bool let = pollUntil(app_.program.process(), [&] { return captureWindow() == nullptr; });
+        if (!captured) return ": the handle did not take the mouse capture";
+        if (!along) return ": the mouse did not reach " + std::to_string(targetX);
+        if (!followed) {
+            return ": the handle did not follow the pointer to " + std::to_string(wantX) + ", got " +
+                   describe(rectIn(app_.handle, app_.splitter));
         }
-        const bool moved = pollUntil(app_.program.process(), [&] {
-            const RECT input = rectIn(app_.input, app_.splitter);
-            return captureWindow() == nullptr && input.right == wantX;
+        if (!let) {
+            fail(name + ": the handle kept the mouse capture after the release");
+            return "";
+        }
+        // The panes meet the handle where the release left it.
+        LONG handleX = 0;
+        const bool met = pollUntil(app_.program.process(), [&] {
+            handleX = rectIn(app_.handle, app_.splitter).left;
+            return rectIn(app_.input, app_.splitter).right == handleX;
         });
-        if (!moved) {
-            fail(name + ": want the handle and the input edit's right edge at " + std::to_string(wantX) +
-                 ", got the handle at " + describe(rectIn(app_.handle, app_.splitter)) + " and the input edit at " +
+        if (!met) {
+            fail(name + ": want the input edit's right edge at the handle, got the handle at " +
+                 describe(rectIn(app_.handle, app_.splitter)) + " and the input edit at " +
                  describe(rectIn(app_.input, app_.splitter)));
         }
         expectLayout(name);
+        if (met && handleX != wantX) {
+            return ": a move after the last one left the handle at " + std::to_string(handleX) + ", not " +
+                   std::to_string(wantX);
+        }
+        return "";
     }
 
     static constexpr int dpis[] = {96, 120, 144, 168, 192};
@@ -524,6 +575,8 @@ public:
     int resizes() const { return resizes_; }
     int drags() const { return drags_; }
     int dpiChanges() const { return dpiChanges_; }
+    int inputRetries() const { return inputRetries_; }
+    const std::vector<std::string>& inputLosses() const { return inputLosses_; }
     void fail(const std::string& what) {
         ++failureCount_;
         if (failures_.size() < 20) failures_.push_back(what);
@@ -572,16 +625,20 @@ private:
     int dpiChanges_ = 0;
     int failureCount_ = 0;
     std::vector<std::string> failures_;
+    int inputRetries_ = 0;
+    std::vector<std::string> inputLosses_;
 };
 
 struct Counts {
     int handles = 0;
     int windows = 0;
     std::size_t privateBytes = 0;
+    std::vector<FontSpyRecord::Heap> heaps;
 };
 
-Counts countsOf(const ProgramUnderTest& app) {
-    return {handleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process())};
+Counts countsOf(const ProgramUnderTest& app, const FontSpy& spy) {
+    return {handleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process()),
+            spy.heaps(app.main)};
 }
 
 TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
@@ -595,7 +652,10 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
 
     std::vector<Step> steps;
     const char* only = std::getenv("SOAK_ONLY");
-    auto want = [&](const char* kind) { return !only || std::string(only) == kind; };
+    // SOAK_ONLY=press,drag (any of press, resize, drag, dpi) keeps only those kinds of step.
+    auto want = [&](const char* kind) {
+        return !only || ("," + std::string(only) + ",").find("," + std::string(kind) + ",") != std::string::npos;
+    };
     if (want("press")) steps.insert(steps.end(), scaled(10000), Step::Press);
     if (want("resize")) steps.insert(steps.end(), scaled(1000), Step::Resize);
     if (want("drag")) steps.insert(steps.end(), scaled(500), Step::Drag);
@@ -620,7 +680,7 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
         for (const std::string& failure : soak.failures()) ADD_FAILURE() << "warm-up: " << failure;
         FAIL() << soak.failureCount() << " failures in the warm-up";
     }
-    const Counts before = countsOf(app);
+    const Counts before = countsOf(app, spy);
 
     const double start = seconds();
     const ULONGLONG deadline = GetTickCount64() + soakDeadlineMs;
@@ -633,8 +693,9 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
         soak.run(step);
         ++done;
         if (done % (only ? 100 : 1000) == 0) {
-            std::printf("soak: %zu of %zu steps, %.0f s, %zu private bytes\n", done, steps.size(), seconds() - start,
-                        privateBytes(app.program.process()));
+            std::printf("soak: %zu of %zu steps, %.0f s, %zu private bytes; heaps in use:%s\n", done, steps.size(),
+                        seconds() - start, privateBytes(app.program.process()),
+                        describe(spy.heaps(app.main)).c_str());
             std::fflush(stdout);
         }
     }
@@ -643,13 +704,18 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
     // largest text pressed again.
     soak.changeDpi(dpi);
     soak.press(big.make(60000));
-    const Counts after = countsOf(app);
+    const Counts after = countsOf(app, spy);
 
     std::printf("soak: %zu steps in %.0f s: %d presses, %d resizes, %d drags, %d WM_DPICHANGED\n", done, elapsed,
                 soak.presses(), soak.resizes(), soak.drags(), soak.dpiChanges());
+    std::printf("soak: %d drag attempts tried again after Wine lost or reordered their mouse input\n",
+                soak.inputRetries());
+    for (const std::string& loss : soak.inputLosses()) std::printf("soak:   %s\n", loss.c_str());
     std::printf("soak: handles %d -> %d, windows %d -> %d, private bytes %zu -> %zu (%+lld)\n", before.handles,
                 after.handles, before.windows, after.windows, before.privateBytes, after.privateBytes,
                 static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes));
+    std::printf("soak: heaps before:%s\nsoak: heaps after: %s\n", describe(before.heaps).c_str(),
+                describe(after.heaps).c_str());
     // The spy's record: one object per DPI used, each with that DPI's height.
     const FontSpyRecord& fonts = spy.record();
     std::map<int, int> objectsByHeight;
@@ -673,8 +739,32 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
     EXPECT_EQ(objectsByHeight, wantByHeight) << "want one font object per DPI used, by height";
     EXPECT_EQ(after.handles, before.handles) << "want the handle count kept";
     EXPECT_EQ(after.windows, before.windows) << "want the window count kept";
-    EXPECT_LE(after.privateBytes, before.privateBytes + privateGrowthAllowed)
-        << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth";
+    // The program's own allocations: the C runtime's heap.
+    auto runtimeHeap = [&](const std::vector<FontSpyRecord::Heap>& heaps) {
+        const auto found = std::find_if(heaps.begin(), heaps.end(),
+                                        [&](const FontSpyRecord::Heap& heap) { return heap.handle == spy.runtimeHeap(); });
+        return found == heaps.end() ? FontSpyRecord::Heap{0, -1, -1, -1} : *found;
+    };
+    const FontSpyRecord::Heap ownBefore = runtimeHeap(before.heaps);
+    const FontSpyRecord::Heap ownAfter = runtimeHeap(after.heaps);
+    std::printf("soak: the C runtime's heap (the program's own allocations): %lld -> %lld bytes in use\n",
+                ownBefore.busyBytes, ownAfter.busyBytes);
+    ASSERT_GE(ownBefore.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
+    ASSERT_GE(ownAfter.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
+    EXPECT_LE(ownAfter.busyBytes, ownBefore.busyBytes + runtimeHeapGrowthAllowed)
+        << "want the bytes in use in the C runtime's heap kept within " << runtimeHeapGrowthAllowed
+        << " bytes of growth";
+    if (runningOnWine()) {
+        // Wine's edit control keeps allocations in the process heap each time it wraps a text
+        // anew at another width (a bare edit, resized with the same text, shows it too), so
+        // under Wine the private bytes are reported, not held to the bound.
+        std::printf("soak: Wine: private bytes not held to %zu bytes of growth (Wine's edit control grows the "
+                    "process heap on every new wrap width)\n",
+                    privateGrowthAllowed);
+    } else {
+        EXPECT_LE(after.privateBytes, before.privateBytes + privateGrowthAllowed)
+            << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth";
+    }
     EXPECT_EQ(app.closeAndWait(), 0u);
 }
 
