@@ -88,37 +88,14 @@ struct Caret {
     bool operator==(const Caret& other) const { return window == other.window && EqualRect(&place, &other.place); }
 };
 
-// An edit's selection, start and end packed into one answer: pointers do not cross processes.
-struct Selection {
-    int start = 0;
-    int end = 0;
-    bool operator==(const Selection&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Selection& selection) {
-    return out << selection.start << " to " << selection.end;
-}
-
-Selection selectionOf(HWND edit) {
-    const LRESULT answer = SendMessageW(edit, EM_GETSEL, 0, 0);
-    return {LOWORD(answer), HIWORD(answer)};
-}
-
 int textLength(HWND window) { return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)); }
 
 // Presses and moves of the real mouse: the left button goes down at one screen point, the
 // mouse moves to another in two steps, and the button is released there.
 void dragWithMouse(POINT from, POINT to) {
-    const auto at = [](POINT point, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN));
-        input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN));
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        return input;
-    };
     const POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    INPUT inputs[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN), at(half, 0), at(to, 0), at(to, MOUSEEVENTF_LEFTUP)};
+    INPUT inputs[] = {mouseInputAt(from), mouseInputAt(from, MOUSEEVENTF_LEFTDOWN), mouseInputAt(half),
+                      mouseInputAt(to), mouseInputAt(to, MOUSEEVENTF_LEFTUP)};
     SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
 }
 
@@ -175,6 +152,17 @@ protected:
     }
 
     bool isEdit(HWND control) const { return control == app.input || control == app.output; }
+
+    // For the rounds that visit every control from the input edit: a short text in each edit,
+    // and before the step on an edit, a caret in the input edit and a range in the output edit.
+    void putShortTexts() const {
+        setRawWindowText(app.input, u"abcdef");
+        setRawWindowText(app.output, u"uvwxyz");
+    }
+    void selectBeforeStep(HWND focused) const {
+        if (focused == app.input) SendMessageW(focused, EM_SETSEL, 2, 2);
+        if (focused == app.output) SendMessageW(focused, EM_SETSEL, 1, 4);
+    }
 
     // Waits, handling this thread's messages (the focus events among them), until the condition
     // holds; false at the deadline or when the program has ended.
@@ -359,17 +347,13 @@ TEST_F(Keyboard, ArrowKeysOnTheButtonAndTheLinkKeepTheFocusOnTheControls) {
 }
 
 TEST_F(Keyboard, DeactivatingAndActivatingGiveTheFocusBackWithCaretAndSelection) {
-    setRawWindowText(app.input, u"abcdef");
-    setRawWindowText(app.output, u"uvwxyz");
+    putShortTexts();
     ownWindow = CreateWindowExW(0, L"EDIT", L"another application", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
                                 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(ownWindow, nullptr);
-    const Selection selections[] = {{2, 2}, {1, 4}};
     HWND focused = app.input;
     for (int step = 0; step < 4; ++step) {
-        if (isEdit(focused)) {
-            SendMessageW(focused, EM_SETSEL, selections[step].start, selections[step].end);
-        }
+        selectBeforeStep(focused);
         ASSERT_TRUE(roundTrip());
         const Selection selection = isEdit(focused) ? selectionOf(focused) : Selection{};
         const Caret before = caret();
@@ -423,14 +407,10 @@ protected:
 };
 
 TEST_P(KeyboardRelayout, LeavesTheFocusWhereItWas) {
-    setRawWindowText(app.input, u"abcdef");
-    setRawWindowText(app.output, u"uvwxyz");
-    const Selection selections[] = {{2, 2}, {1, 4}};
+    putShortTexts();
     HWND focused = app.input;
     for (int step = 0; step < 4; ++step) {
-        if (isEdit(focused)) {
-            SendMessageW(focused, EM_SETSEL, selections[step].start, selections[step].end);
-        }
+        selectBeforeStep(focused);
         ASSERT_TRUE(roundTrip());
         const Selection selection = isEdit(focused) ? selectionOf(focused) : Selection{};
         const RECT before = rectIn(app.input, app.main);

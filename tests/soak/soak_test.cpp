@@ -590,21 +590,8 @@ private:
         return GetGUIThreadInfo(GetWindowThreadProcessId(app_.main, nullptr), &info) ? info.hwndCapture : nullptr;
     }
 
-    // Moves the mouse with real input and waits until the cursor is there: the system may
-    // still be handling earlier input, which must not land the next button event elsewhere.
-    bool moveMouse(POINT to) const {
-        INPUT move{};
-        move.type = INPUT_MOUSE;
-        // The absolute scale maps 0..65535 onto the screen; rounding up lands on the pixel.
-        move.mi.dx = static_cast<LONG>((to.x * 65536LL + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
-        move.mi.dy = static_cast<LONG>((to.y * 65536LL + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
-        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &move, sizeof move);
-        return pollUntil(app_.program.process(), [&] {
-            POINT at{};
-            return GetCursorPos(&at) && at.x == to.x && at.y == to.y;
-        });
-    }
+    // Moves the mouse with real input and waits until the cursor is there.
+    static bool moveMouse(POINT to) { return moveMouseTo(to, stepDeadlineMs); }
     static void mouseButton(DWORD flag) {
         INPUT button{};
         button.type = INPUT_MOUSE;

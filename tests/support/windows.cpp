@@ -2,7 +2,6 @@
 
 #include "core/utf.h"
 
-#include <cstdlib>
 
 namespace vornhalt::testing {
 namespace {
@@ -83,6 +82,15 @@ void setRawWindowText(HWND window, const std::u16string& units) {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
 }
 
+std::ostream& operator<<(std::ostream& out, const Selection& selection) {
+    return out << selection.start << " to " << selection.end;
+}
+
+Selection selectionOf(HWND edit) {
+    const LRESULT answer = SendMessageW(edit, EM_GETSEL, 0, 0);
+    return {LOWORD(answer), HIWORD(answer)};
+}
+
 std::vector<HWND> childWindows(HWND parent) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -107,12 +115,31 @@ RECT rectIn(HWND window, HWND reference) {
     return bounds;
 }
 
+INPUT mouseInputAt(POINT screenPoint, DWORD flags) {
+    const auto absolute = [](LONG pixel, int metric) {
+        const long long extent = GetSystemMetrics(metric);
+        return static_cast<LONG>((pixel * 65536LL + extent - 1) / extent);
+    };
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = absolute(screenPoint.x, SM_CXSCREEN);
+    input.mi.dy = absolute(screenPoint.y, SM_CYSCREEN);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
+}
+
+bool moveMouseTo(POINT screenPoint, DWORD timeoutMs) {
+    send({mouseInputAt(screenPoint)});
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        POINT at{};
+        if (GetCursorPos(&at) && at.x == screenPoint.x && at.y == screenPoint.y) return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(1);
+    }
+}
+
 void clickAt(POINT screenPoint) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(screenPoint.x, 65536, GetSystemMetrics(SM_CXSCREEN));
-    move.mi.dy = MulDiv(screenPoint.y, 65536, GetSystemMetrics(SM_CYSCREEN));
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     INPUT down{};
     down.type = INPUT_MOUSE;
     down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -120,12 +147,7 @@ void clickAt(POINT screenPoint) {
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     // The buttons follow only once the pointer is there: under Wine a press sent together
     // with the move can land where the pointer was before.
-    send({move});
-    const ULONGLONG deadline = GetTickCount64() + 2000;
-    for (POINT at{}; GetCursorPos(&at) && (std::abs(at.x - screenPoint.x) > 1 || std::abs(at.y - screenPoint.y) > 1) &&
-                     GetTickCount64() < deadline;) {
-        Sleep(1);
-    }
+    moveMouseTo(screenPoint, 2000);
     // Two clicks within the double-click time would make the second a double click, which a
     // link does not take as a click; a user clicking twice in a row waits that long too.
     static ULONGLONG lastClick = 0;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,28 @@ std::string windowText(HWND window);
 std::u16string rawWindowText(HWND window);
 // Sets the text from raw UTF-16 units (WM_SETTEXT carries them across processes).
 void setRawWindowText(HWND window, const std::u16string& units);
+// An edit's selection, read with EM_GETSEL's answer, which packs start and end into one
+// value (pointers do not cross processes): both below 65,536.
+struct Selection {
+    int start = 0;
+    int end = 0;
+    bool operator==(const Selection&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Selection& selection);
+Selection selectionOf(HWND edit);
 // Direct children in the system's child-window order.
 std::vector<HWND> childWindows(HWND parent);
 // The direct child with that class, the index-th of them in child-window order.
 HWND childOfClass(HWND parent, const wchar_t* className, int index = 0);
 // The window's rectangle relative to another window's client area.
 RECT rectIn(HWND window, HWND reference);
+
+// A mouse input at a screen point, in the absolute scale that maps 0..65535 onto the screen
+// (rounded up, so that it lands on that pixel), with the extra flags (buttons) given.
+INPUT mouseInputAt(POINT screenPoint, DWORD flags = 0);
+// Moves the mouse there with real input and waits until the cursor is there, since the system
+// may still be handling earlier input; false when it was not there by the deadline.
+bool moveMouseTo(POINT screenPoint, DWORD timeoutMs);
 
 // Real input, as the user gives it: moves the mouse to a screen point and clicks the left
 // button there; presses keys (with modifiers held while they go down and up).

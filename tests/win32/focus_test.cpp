@@ -18,22 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Selection {
-    DWORD start = 0;
-    DWORD end = 0;
-    bool operator==(const Selection&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Selection& selection) {
-    return out << selection.start << " to " << selection.end;
-}
-
-Selection selectionOf(HWND edit) {
-    Selection selection;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start), reinterpret_cast<LPARAM>(&selection.end));
-    return selection;
-}
-
 // Notes when an edit is sent the selection of its whole text, then lets it through.
 class SelectAllClock {
 public:
