@@ -24,6 +24,11 @@ wine_prepare_prefix() {  # ROOT DPI
   local prefix="$root/dpi$dpi"
   WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
   WINEPREFIX=$prefix wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # The virtual display has no window manager. Wine's X11 driver would still hand top-level
+  # windows to one and, each time one is hidden or destroyed, wait 2 s for the manager that
+  # never answers ("wait_for_withdrawn_state ... timed out"). Unmanaged, they are mapped and
+  # unmapped at once by Wine itself.
+  WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   # The server reads LogPixels when it starts: let the set-up server save and exit first.
   WINEPREFIX=$prefix wineserver -w
   WINEPREFIX=$prefix wineserver -p
