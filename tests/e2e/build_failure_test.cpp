@@ -39,7 +39,7 @@ TEST(BuildFailure, WithoutItsManifestTheProgramEndsSilentlyWithZero) {
 }
 
 TEST(BuildFailure, ARefusedSiteLinkEndsTheProgramSilentlyWithZeroAndShowsNoWindow) {
-    StartHook hook;
+    StartHook hook(L"vornhalt.exe");
     ASSERT_EQ(hook.failure(), "");
     RunningProgram program;
     ASSERT_EQ(program.start(binPath(L"vornhalt.exe"), hook.environment({{startHookRefuseVariable, L"SysLink"}})), "");

@@ -145,7 +145,7 @@ TEST_F(WindowAtStart, InputEditHasTheFocusWithNothingSelected) {
 // so here the start hook gives the edit a text just before its first focus, and a selection
 // that the first focus made, or scheduled, would show.
 TEST(WindowStartWithText, FirstFocusSelectsNothingOfATextGivenJustBeforeIt) {
-    StartHook hook;
+    StartHook hook(L"vornhalt.exe");
     ASSERT_EQ(hook.failure(), "");
     ProgramUnderTest app;
     ASSERT_EQ(app.open(hook.environment({{startHookTextVariable, L"given\r\nbefore the first focus"}})), "");

@@ -2,9 +2,12 @@
 
 #include "tests/support/paths.h"
 
+#include <utility>
+
 namespace vornhalt::testing {
 
-StartHook::StartHook() : name_(L"Local\\VornhaltStartHook-" + std::to_wstring(GetCurrentProcessId())) {
+StartHook::StartHook(std::wstring programFileName)
+    : name_(L"Local\\VornhaltStartHook-" + std::to_wstring(GetCurrentProcessId())), program_(std::move(programFileName)) {
     mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(StartHookRecord),
                                   name_.c_str());
     if (mapping_) {
@@ -40,7 +43,7 @@ StartHook::~StartHook() {
 }
 
 RunningProgram::Environment StartHook::environment(const RunningProgram::Environment& requests) const {
-    RunningProgram::Environment changes{{startHookRecordVariable, name_}};
+    RunningProgram::Environment changes{{startHookRecordVariable, name_}, {startHookProgramVariable, program_}};
     changes.insert(changes.end(), requests.begin(), requests.end());
     return changes;
 }

@@ -10,11 +10,14 @@ namespace vornhalt::testing {
 inline constexpr char startHookProcName[] = "startHook";          // WH_CBT
 inline constexpr char startShowHookProcName[] = "startShowHook";  // WH_CALLWNDPROC: what shows a window
 inline constexpr wchar_t startHookRecordVariable[] = L"VORNHALT_HOOK_RECORD";
+// The file name of the program to act in: the processes that it starts (Wine's console host
+// among them) inherit its environment.
+inline constexpr wchar_t startHookProgramVariable[] = L"VORNHALT_HOOK_PROGRAM";
 inline constexpr wchar_t startHookRefuseVariable[] = L"VORNHALT_HOOK_REFUSE_CLASS";
 inline constexpr wchar_t startHookTextVariable[] = L"VORNHALT_HOOK_TEXT_BEFORE_FOCUS";
 
 struct StartHookRecord {
-    volatile LONG attached;          // processes in which the hook found this record
+    volatile LONG attached;          // processes of the program in which the hook found this record
     volatile LONG created;           // window creations let through
     volatile LONG refused;           // window creations refused
     volatile LONG activated;         // activations of a window

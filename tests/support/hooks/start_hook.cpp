@@ -24,6 +24,18 @@ bool variable(const wchar_t* name, wchar_t (&value)[valueCapacity]) {
     return true;
 }
 
+// Whether this process runs the program file of that name.
+bool isProgram(const wchar_t* fileName) {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    const wchar_t* base = path;
+    for (const wchar_t* at = path; *at; ++at) {
+        if (*at == L'\\' || *at == L'/') base = at + 1;
+    }
+    return _wcsicmp(base, fileName) == 0;
+}
+
 bool isEdit(HWND window) {
     wchar_t name[16];
     return GetClassNameW(window, name, 16) > 0 && _wcsicmp(name, L"Edit") == 0;
@@ -80,7 +92,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK startShowHook(int code, WPARAM
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         wchar_t name[valueCapacity];
-        if (!variable(vornhalt::testing::startHookRecordVariable, name)) return TRUE;  // no test asked for this process
+        wchar_t program[valueCapacity];
+        if (!variable(vornhalt::testing::startHookRecordVariable, name) ||
+            !variable(vornhalt::testing::startHookProgramVariable, program) || !isProgram(program)) {
+            return TRUE;  // no test asked for this process
+        }
         HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name);
         if (!mapping) return TRUE;
         record = static_cast<StartHookRecord*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof *record));
