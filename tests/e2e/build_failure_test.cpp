@@ -15,7 +15,7 @@ namespace {
 TEST(BuildFailure, WithoutItsManifestTheProgramEndsSilentlyWithZero) {
     if (runningOnWine()) {
         GTEST_SKIP() << "Wine's common controls create the link without the version-6 manifest, so "
-                        "this copy builds its window; the toolkit tests make a creation fail instead";
+                        "this copy builds its window; the refused site link makes the creation fail instead";
     }
     const std::wstring directory = makeTemporaryDirectory();
     const std::wstring copy = directory + L"\\vornhalt-nomanifest.exe";
