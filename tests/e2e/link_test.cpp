@@ -6,10 +6,12 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/utf.h"
 #include "tests/e2e/program_under_test.h"
+#include "tests/support/site_settings.h"
 
 namespace vornhalt::testing {
 namespace {
@@ -34,12 +36,6 @@ void activate(const ProgramUnderTest& app, Activation how) {
 }
 
 void PrintTo(Activation activation, std::ostream* out) { *out << (activation == Activation::Click ? "Click" : "Enter"); }
-
-std::string hrefOf(const std::string& markup) {
-    const std::string key = "href=\"";
-    const std::size_t start = markup.find(key) + key.size();
-    return markup.substr(start, markup.find('"', start) - start);
-}
 
 // The recorder's files in the directory once each has been written whole and closed; the
 // first field of each is the command line it received.
@@ -79,7 +75,12 @@ TEST_P(SiteLink, StartsTheOpenerWithTheSiteAddressEachTime) {
     ASSERT_TRUE(CopyFileW(binPath(L"launch_recorder.exe").c_str(), (directory + L"\\rundll32.exe").c_str(), FALSE));
     ProgramUnderTest app;
     ASSERT_EQ(app.open({{L"path", directory}, {L"VORNHALT_RECORD_FILE", directory + L"\\record"}}), "");
-    const std::string want = "rundll32 url.dll,FileProtocolHandler " + hrefOf(windowText(app.link));
+    // An address without blanks, tabs, double quotes and backslashes goes on the command line
+    // as it is; the build's default is one.
+    ASSERT_EQ(std::string_view(makerSiteUrl).find_first_of(" \t\"\\"), std::string_view::npos)
+        << "the site address " << makerSiteUrl << " needs quoting, which this expectation does not write";
+    const std::string want = std::string("rundll32 url.dll,FileProtocolHandler ") + makerSiteUrl;
+    EXPECT_EQ(windowText(app.link), siteMarkup) << "want the markup of the build's site settings";
 
     ASSERT_NO_FATAL_FAILURE(activate(app, GetParam()));
     // Starting a program under a loaded Wine can take a while.

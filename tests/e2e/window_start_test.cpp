@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/program_under_test.h"
+#include "tests/support/site_settings.h"
+#include "tests/support/start_hook.h"
 
 namespace vornhalt::testing {
 namespace {
@@ -91,9 +93,36 @@ TEST_F(WindowAtStart, TextsAndReadOnlyState) {
     EXPECT_FALSE(GetWindowLongW(app.input, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongW(app.output, GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(windowText(app.button), "ESCAPE CODE");
-    const std::string markup = windowText(app.link);
-    EXPECT_EQ(markup.rfind("Yo can get more programs on <a id=\"mirovane\" href=\"", 0), 0u) << markup;
-    EXPECT_EQ(markup.size() - markup.rfind("</a>"), 4u) << markup;
+    EXPECT_EQ(windowText(app.link), siteMarkup) << "want the markup of the build's site settings";
+}
+
+// The link as the control parsed its markup, read inside the program's process: one anchor,
+// whose id is "mirovane" and whose address is the build's site address.
+TEST_F(WindowAtStart, SiteLinkHoldsOneAnchorWithTheSiteAddress) {
+    struct Answer {
+        BOOL found;
+        LITEM item;
+    };
+    const auto itemAt = [this](int index) {
+        Answer answer{};
+        answer.item.mask = LIF_ITEMINDEX | LIF_ITEMID | LIF_URL;
+        answer.item.iLink = index;
+        void* remote = VirtualAllocEx(app.program.process(), nullptr, sizeof answer.item, MEM_COMMIT | MEM_RESERVE,
+                                      PAGE_READWRITE);
+        if (remote && WriteProcessMemory(app.program.process(), remote, &answer.item, sizeof answer.item, nullptr)) {
+            answer.found = SendMessageW(app.link, LM_GETITEM, 0, reinterpret_cast<LPARAM>(remote)) != 0;
+            ReadProcessMemory(app.program.process(), remote, &answer.item, sizeof answer.item, nullptr);
+        }
+        if (remote) {
+            VirtualFreeEx(app.program.process(), remote, 0, MEM_RELEASE);
+        }
+        return answer;
+    };
+    const Answer first = itemAt(0);
+    ASSERT_TRUE(first.found) << "the link holds no anchor";
+    EXPECT_STREQ(first.item.szID, L"mirovane");
+    EXPECT_STREQ(first.item.szUrl, makerSiteUrlWide);
+    EXPECT_FALSE(itemAt(1).found) << "the link holds a second anchor";
 }
 
 // The children stand in the order in which they were created or moved in, which is the
@@ -109,6 +138,33 @@ TEST_F(WindowAtStart, InputEditHasTheFocusWithNothingSelected) {
     const LRESULT selection = SendMessageW(app.input, EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(selection), 0);
     EXPECT_EQ(HIWORD(selection), 0);
+}
+
+// The first focus leaves the caret at the start of the input edit's text with nothing
+// selected. At start that text is empty, where a whole-text selection reads the same as none;
+// so here the start hook gives the edit a text just before its first focus, and a selection
+// that the first focus made, or scheduled, would show.
+TEST(WindowStartWithText, FirstFocusSelectsNothingOfATextGivenJustBeforeIt) {
+    StartHook hook(L"vornhalt.exe");
+    ASSERT_EQ(hook.failure(), "");
+    ProgramUnderTest app;
+    ASSERT_EQ(app.open(hook.environment({{startHookTextVariable, L"given\r\nbefore the first focus"}})), "");
+    ASSERT_EQ(hook.record().textsGiven, 1) << "the hook gave no text before the first focus";
+    ASSERT_EQ(reinterpret_cast<HWND>(hook.record().textWindow), app.input) << "the first focus was not the input's";
+    EXPECT_EQ(windowText(app.input), "given\r\nbefore the first focus");
+    // A scheduled selection comes 1 ms after the focus, through the UI thread's queue; this
+    // watches far longer than that, and a round trip then lets the program finish what it had.
+    constexpr DWORD watchMs = 1000;
+    EXPECT_FALSE(app.waitFor([&] { return selectionOf(app.input) != Selection{0, 0}; }, watchMs))
+        << "got the selection " << selectionOf(app.input);
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(app.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    EXPECT_EQ(selectionOf(app.input), (Selection{0, 0}));
+    EXPECT_EQ(app.focusedWindow(), app.input);
+    // What the failed build must not do, the hook sees here: the shown and activated window.
+    EXPECT_GT(hook.record().topLevelShown, 0);
+    EXPECT_GT(hook.record().activated, 0);
+    EXPECT_EQ(app.closeAndWait(), 0u);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/command_line.h"
-#include "core/environment.h"
 #include "core/path_search.h"
 #include "core/utf.h"
 #include "platform/system_message.h"
@@ -55,6 +54,30 @@ std::string systemDirectory() {
 }
 
 bool underWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// The system's English texts for the codes that these tests meet, as Windows and as Wine word
+// them; inserts stay unexpanded.
+struct SystemText {
+    DWORD code;
+    const char* windows;
+    const char* wine;
+};
+constexpr SystemText systemTexts[] = {
+    {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified.", "File not found."},
+    {ERROR_ACCESS_DENIED, "Access is denied.", "Access denied."},
+    {ERROR_BAD_EXE_FORMAT, "%1 is not a valid Win32 application.", "Bad EXE format for %1."},
+};
+
+std::string systemText(DWORD code) {
+    for (const SystemText& text : systemTexts) {
+        if (text.code == code) return underWine() ? text.wine : text.windows;
+    }
+    ADD_FAILURE() << "no text listed for system error " << code;
+    return {};
+}
+
+// A path inside the double quotes of an "exec: " error: each backslash doubled.
+std::string quotedPath(const std::string& path) { return replaced(path, "\\", "\\\\"); }
 
 // The handles open in this process, found by probing the handle values. GetProcessHandleCount
 // would do, but Wine always reports 0 there.
@@ -223,7 +246,7 @@ struct LookupCase {
     const char* pathext;   // null: unset
     const char* program;
     const char* wantPath;  // empty when the look-up fails
-    const char* wantErrorName = "";
+    const char* wantErrorName = "";  // in its double quotes; {RQ}: the tree with its backslashes doubled
     const char* wantReason = "";
 };
 
@@ -244,33 +267,34 @@ TEST(LauncherLookPath, FindsProgramFilesOnDisk) {
          {R"(cwd\prog.exe)", R"(cwd\sub\prog.exe)", R"(b\prog.exe)"}, R"(;.;sub;.\sub;..\cwd;{R}\b)", nullptr,
          "prog", R"({R}\b\prog.exe)"},
         {"a program only in the current directory is not found", {R"(cwd\prog.exe)", R"(cwd\sub\prog.com)"},
-         R"(;.;sub;{R}\b)", nullptr, "prog", "", "prog", notFound},
+         R"(;.;sub;{R}\b)", nullptr, "prog", "", R"("prog")", notFound},
         {"a directory named like the program is passed over", {R"(a\prog.com\)", R"(a\prog.exe)"}, R"({R}\a)",
          nullptr, "prog", R"({R}\a\prog.exe)"},
-        {"path unset", {R"(cwd\prog.exe)"}, nullptr, nullptr, "prog", "", "prog", notFound},
+        {"path unset", {R"(cwd\prog.exe)"}, nullptr, nullptr, "prog", "", R"("prog")", notFound},
         {"a name with a separator is tested directly", {R"(a\prog.bat)", R"(b\prog.exe)"}, R"({R}\b)", nullptr,
          R"({R}\a\prog)", R"({R}\a\prog.bat)"},
         {"a relative name with a separator is tested directly", {R"(cwd\sub\prog.exe)"}, R"({R}\b)", nullptr,
          R"(sub\prog)", R"(sub\prog.exe)"},
         {"a missing name with a separator", {R"(b\prog.exe)"}, R"({R}\b)", nullptr, R"({R}\a\prog)", "",
-         R"({R}\a\prog)", "file does not exist"},
-        {"a directory with an empty list", {R"(a\prog\)"}, R"({R}\a)", ";", R"({R}\a\prog)", "", R"({R}\a\prog)",
-         "permission denied"},
-        {"a missing file with an empty list", {R"(a\)"}, R"({R}\a)", ";", R"({R}\a\prog)", "", R"({R}\a\prog)",
-         "CreateFile {R}\\a\\prog: {FILE_NOT_FOUND}"},
+         R"("{RQ}\\a\\prog")", "file does not exist"},
+        {"a directory with an empty list", {R"(a\prog\)"}, R"({R}\a)", ";", R"({R}\a\prog)", "",
+         R"("{RQ}\\a\\prog")", "permission denied"},
+        {"a missing file with an empty list", {R"(a\)"}, R"({R}\a)", ";", R"({R}\a\prog)", "",
+         R"("{RQ}\\a\\prog")", "CreateFile {R}\\a\\prog: {FILE_NOT_FOUND}"},
         {"rundll32 from the system directory, never the planted one",
          {R"(cwd\rundll32.exe)", R"(cwd\sub\rundll32.com)"}, R"(;.;sub;{SYS})", nullptr, "rundll32",
          R"({SYS}\rundll32.exe)"},
         {"rundll32 without the system directory", {R"(cwd\rundll32.exe)"}, R"(.;{R}\a)", nullptr, "rundll32", "",
-         "rundll32", notFound},
+         R"("rundll32")", notFound},
     };
     for (const LookupCase& c : cases) {
         TempTree tree;
         tree.add("cwd\\");
         for (const std::string& entry : c.tree) tree.add(entry);
         const auto expand = [&](const std::string& text) {
-            return replaced(replaced(replaced(text, "{R}", tree.root()), "{SYS}", systemDirectory()),
-                            "{FILE_NOT_FOUND}", systemMessage(ERROR_FILE_NOT_FOUND));
+            return replaced(replaced(replaced(replaced(text, "{RQ}", quotedPath(tree.root())), "{R}", tree.root()),
+                                     "{SYS}", systemDirectory()),
+                            "{FILE_NOT_FOUND}", systemText(ERROR_FILE_NOT_FOUND));
         };
         EnvironmentScope environment;
         environment.set(L"path", c.path ? wide(expand(c.path)).c_str() : nullptr);
@@ -279,7 +303,7 @@ TEST(LauncherLookPath, FindsProgramFilesOnDisk) {
 
         const std::string program = expand(c.program);
         const std::string wantError =
-            *c.wantPath ? "" : "exec: " + core::quoteForError(expand(c.wantErrorName)) + ": " + expand(c.wantReason);
+            *c.wantPath ? "" : "exec: " + expand(c.wantErrorName) + ": " + expand(c.wantReason);
         const core::LookupResult got = lookPath(program);
         EXPECT_EQ(got.path, expand(c.wantPath)) << "case: " << c.name;
         EXPECT_EQ(got.error ? got.error->text : "", wantError) << "case: " << c.name;
@@ -412,7 +436,8 @@ TEST_F(LauncherStart, PassesArgumentsNullDevicesAndEnvironmentWithoutWaiting) {
 
     Strings wantArguments{"launch_recorder"};
     wantArguments.insert(wantArguments.end(), arguments.begin(), arguments.end());
-    EXPECT_EQ(record.commandLine, core::commandLine(wantArguments));
+    EXPECT_EQ(record.commandLine, R"(launch_recorder url.dll,FileProtocolHandler "a b" "" q\"uote\ C:\dir\ )"
+                                  "\xC3\xA9");
     EXPECT_EQ(parsedCommandLine(record.commandLine), wantArguments) << "command line: " << record.commandLine;
 
     EXPECT_EQ(record.input, "char,eof") << "standard input is the null device";
@@ -420,9 +445,11 @@ TEST_F(LauncherStart, PassesArgumentsNullDevicesAndEnvironmentWithoutWaiting) {
     EXPECT_EQ(record.error, "char,writable") << "standard error is the null device";
     EXPECT_EQ(record.outputAndError, "distinct") << "standard error has a handle of its own";
 
-    // What was given: this process's block, SYSTEMROOT added empty at the end.
+    // What was given: this process's block, SYSTEMROOT added empty at the end. The block holds
+    // each name once (the system keeps one variable per name), so nothing else changes.
     const Strings ours = environmentEntries();
-    const Strings want = core::childEnvironment(ours, "");
+    Strings want = ours;
+    want.push_back("SYSTEMROOT=");
     EXPECT_EQ(given, want) << "\n  want " << joined(want) << "\n  got  " << joined(given);
     ASSERT_FALSE(given.empty());
     EXPECT_EQ(given.back(), "SYSTEMROOT=");
@@ -498,8 +525,8 @@ TEST_F(LauncherStart, ReportsEachFailure) {
     };
     const Case cases[] = {
         {"not found", tree.path("empty"), {}, R"(exec: "prog": executable file not found in %PATH%)"},
-        {"gone since the look-up", tree.path("gone"), {}, "exec: " + core::quoteForError(gone) + ": file does not exist"},
-        {"not a program", tree.path("bad"), {}, "fork/exec " + bad + ": " + systemMessage(ERROR_BAD_EXE_FORMAT)},
+        {"gone since the look-up", tree.path("gone"), {}, "exec: \"" + quotedPath(gone) + "\": file does not exist"},
+        {"not a program", tree.path("bad"), {}, "fork/exec " + bad + ": " + systemText(ERROR_BAD_EXE_FORMAT)},
         {"NUL in an argument", tree.path("good"), {std::string("a\0b", 3)}, "fork/exec " + good + ": invalid argument"},
     };
     for (const Case& c : cases) {
@@ -536,6 +563,9 @@ TEST(SystemMessage, TrimsLineEndAndFallsBackToTheCode) {
     EXPECT_EQ(message.find_last_of("\r\n"), std::string::npos) << "got: " << message;
     EXPECT_NE(message.rfind("winapi error #", 0), 0u) << "got: " << message;
     EXPECT_EQ(systemMessage(0x2000ABCD), "winapi error #536914893") << "an application code has no system text";
+    for (const SystemText& text : systemTexts) {
+        EXPECT_EQ(systemMessage(text.code), underWine() ? text.wine : text.windows) << "error " << text.code;
+    }
 }
 
 }  // namespace

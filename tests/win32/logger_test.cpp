@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/command_line.h"
-#include "core/failure_line.h"
 #include "core/utf.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
+#include "tests/support/windows.h"
 
 namespace vornhalt::platform {
 namespace {
@@ -21,11 +23,50 @@ std::wstring wide(std::string_view text) {
     return std::wstring(units.begin(), units.end());
 }
 
-// "YYYY/MM/DD HH:MM:SS" of the local clock now; such stamps order as text.
+// The time zone that the tests run in under Wine (cmake/wine-exec sets TZ to it) and how far
+// east of UTC it is: hours and minutes, with no daylight saving.
+struct TestZone {
+    const wchar_t* tz;
+    int minutesEast;
+};
+constexpr TestZone testZones[] = {{L"<+0545>-05:45", 5 * 60 + 45}};
+
+std::optional<int> testZoneMinutesEast() {
+    wchar_t tz[64];
+    const DWORD length = GetEnvironmentVariableW(L"TZ", tz, 64);
+    if (length == 0 || length >= 64) return std::nullopt;
+    for (const TestZone& zone : testZones) {
+        if (wcscmp(tz, zone.tz) == 0) return zone.minutesEast;
+    }
+    return std::nullopt;
+}
+
+std::string stampOf(const SYSTEMTIME& time) {
+    char text[32];
+    snprintf(text, sizeof text, "%04u/%02u/%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
+             time.wMinute, time.wSecond);
+    return text;
+}
+
+// "YYYY/MM/DD HH:MM:SS" of the local time now; such stamps order as text. In the test zone
+// it is worked out here from the UTC clock and the zone's distance, apart from the system's
+// local time, which the logger reads; elsewhere the system's local time is all there is.
 std::string localStamp() {
     SYSTEMTIME now;
-    GetLocalTime(&now);
-    return core::failureLine({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}, "").substr(0, 19);
+    const std::optional<int> minutesEast = testZoneMinutesEast();
+    if (!minutesEast) {
+        GetLocalTime(&now);
+        return stampOf(now);
+    }
+    GetSystemTime(&now);
+    FILETIME utc;
+    SystemTimeToFileTime(&now, &utc);
+    ULARGE_INTEGER ticks{{utc.dwLowDateTime, utc.dwHighDateTime}};
+    constexpr ULONGLONG ticksPerMinute = 60ull * 10'000'000;
+    ticks.QuadPart += static_cast<ULONGLONG>(*minutesEast) * ticksPerMinute;
+    const FILETIME local{ticks.LowPart, ticks.HighPart};
+    FileTimeToSystemTime(&local, &now);
+    return stampOf(now);
 }
 
 bool isStamp(const std::string& text) {
@@ -72,6 +113,24 @@ TEST(LoggerFatal, WritesOneStampedLineToRedirectedStandardErrorAndExitsWithOne) 
         EXPECT_EQ(run.standardError.substr(std::min<std::size_t>(19, run.standardError.size())), c.wantAfterStamp)
             << "case: " << c.name << ", got: " << run.standardError;
     }
+}
+
+// The machines here run in UTC, where a stamp in UTC passes for local time; in a zone 5 h 45 min
+// east of it, neither a UTC stamp nor one that kept only whole hours of the offset does.
+TEST(LoggerFatal, StampIsTheLocalTimeInAZoneHoursAndMinutesFromUtc) {
+    if (!testing::runningOnWine()) {
+        GTEST_SKIP() << "a Windows process has the system's time zone, which a test cannot set for it alone";
+    }
+    ASSERT_TRUE(testZoneMinutesEast().has_value()) << "under Wine the tests run with TZ set to the test zone";
+    const std::string before = localStamp();
+    const testing::ChildRun run = runFatalCaller({"text", "zone"});
+    const std::string after = localStamp();
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(run.exitCode, 1u);
+    const std::string stamp = run.standardError.substr(0, 19);
+    EXPECT_LE(before, stamp) << "got [" << run.standardError << "], want the local time from " << before;
+    EXPECT_LE(stamp, after) << "got [" << run.standardError << "], want the local time to " << after;
+    EXPECT_EQ(run.standardError.substr(std::min<std::size_t>(19, run.standardError.size())), " zone\n");
 }
 
 TEST(LoggerFatal, FailedStartOfTheOpenerWritesTheNotFoundLine) {

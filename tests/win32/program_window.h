@@ -10,6 +10,7 @@
 
 #include "core/escape.h"
 #include "tests/support/pump.h"
+#include "tests/support/site_settings.h"
 #include "toolkit/focus.h"
 #include "toolkit/link_label.h"
 #include "toolkit/push_button.h"
@@ -19,9 +20,6 @@
 #include "toolkit/ui_queue.h"
 
 namespace vornhalt::testing {
-
-inline constexpr char siteMarkup[] =
-    "Yo can get more programs on <a id=\"mirovane\" href=\"https://vornhalt.example/\">vornhalt.example</a>";
 
 struct ProgramWindow {
     toolkit::TextEdit* inTE = nullptr;

@@ -27,9 +27,22 @@ RECT rectInParent(HWND window) {
     return bounds;
 }
 
+// The minimum outer size, 800 by 600 at 96 dpi, at the DPIs that the tests run at; the DPI
+// as the system gives it for the window's screen.
 core::Size scaledMinimum(HWND window) {
-    const int dpi = toolkit::dpiForWindow(window);
-    return {core::scale96(800, dpi), core::scale96(600, dpi)};
+    struct Row {
+        int dpi;
+        core::Size minimum;
+    };
+    constexpr Row rows[] = {{96, {800, 600}}, {120, {1000, 750}}, {144, {1200, 900}}, {192, {1600, 1200}}};
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    for (const Row& row : rows) {
+        if (row.dpi == dpi) return row.minimum;
+    }
+    ADD_FAILURE() << "no minimum size listed for " << dpi << " dpi";
+    return {};
 }
 
 TEST(MainWindow, MinimumTrackingSizeIsTheScaledMinimumOnceShownAndNotSuspended) {

@@ -111,7 +111,7 @@ TEST_F(Routing, LinkMarkupParsesToOneAnchor) {
     item.iLink = 0;
     ASSERT_TRUE(SendMessageW(program.link->hwnd(), LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
     EXPECT_STREQ(item.szID, L"mirovane");
-    EXPECT_STREQ(item.szUrl, L"https://vornhalt.example/");
+    EXPECT_STREQ(item.szUrl, makerSiteUrlWide);
     item.iLink = 1;
     EXPECT_FALSE(SendMessageW(program.link->hwnd(), LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
 }
