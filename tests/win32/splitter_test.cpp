@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Release, SplitterDrag, ::testing::ValuesIn(releases),
 
 TEST_F(Splitter, DragStopsWhereAPaneIsAtItsMinimumWidth) {
     const int h = measures.px.handle;
-    const int minimum = measures.editMinimum.width;  // 20 dialog units
+    const int minimum = measures.sizes.editMinimum.width;  // 20 dialog units
     struct Case {
         const char* name;
         int distance;

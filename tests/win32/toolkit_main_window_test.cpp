@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dpi.h"
+#include "tests/support/dpi_metrics.h"
 #include "tests/support/spy.h"
 #include "tests/win32/program_window.h"
 #include "toolkit/dpi.h"
@@ -27,9 +27,10 @@ RECT rectInParent(HWND window) {
     return bounds;
 }
 
+// 800 x 600 in 96-dpi units, written out per DPI.
 core::Size scaledMinimum(HWND window) {
     const int dpi = toolkit::dpiForWindow(window);
-    return {core::scale96(800, dpi), core::scale96(600, dpi)};
+    return metricsFor(dpi).value_or(DpiMetrics{}).minimumOuter;
 }
 
 TEST(MainWindow, MinimumTrackingSizeIsTheScaledMinimumOnceShownAndNotSuspended) {
