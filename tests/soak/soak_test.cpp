@@ -50,12 +50,17 @@ constexpr ULONGLONG soakDeadlineMs = 30 * 60 * 1000;
 constexpr DWORD stepDeadlineMs = 20000;
 constexpr DWORD answerTimeoutMs = 5000;
 // What the private bytes may grow by from after the warm-up to the end: the heaps keep some
-// freed blocks for reuse, so a few pages come and go; a leak of a few dozen bytes a press
-// would pass it after the 10,000 presses.
-constexpr std::size_t privateGrowthAllowed = 512 * 1024;
+// freed blocks for reuse, so a few pages come and go whatever the length; beyond them, 38
+// bytes a step done, so that a leak of a few dozen bytes a press passes the bound at every
+// scale (the whole soak's 11,700 steps: 512 KiB in all).
+constexpr std::size_t privatePagesAllowed = 64 * 1024;
+constexpr std::size_t privateGrowthPerStep = 38;
 // The same for the bytes in use in the C runtime's heap, which holds every allocation of the
-// program's own code: between steps only the caches and the last texts remain.
-constexpr long long runtimeHeapGrowthAllowed = 256 * 1024;
+// program's own code: between steps only the caches and the last texts remain, and they reach
+// their size in the warm-up (no growth at all was seen, short or whole), so 22 bytes a step
+// done and nothing more: a small block leaked every few steps fails the short soak as well
+// (the whole soak: 256 KiB).
+constexpr long long runtimeHeapGrowthPerStep = 22;
 
 double seconds() { return static_cast<double>(GetTickCount64()) / 1000; }
 
@@ -719,9 +724,11 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
                 ownBefore.busyBytes, ownAfter.busyBytes);
     ASSERT_GE(ownBefore.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
     ASSERT_GE(ownAfter.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
+    const long long runtimeHeapGrowthAllowed = runtimeHeapGrowthPerStep * static_cast<long long>(done);
     EXPECT_LE(ownAfter.busyBytes, ownBefore.busyBytes + runtimeHeapGrowthAllowed)
         << "want the bytes in use in the C runtime's heap kept within " << runtimeHeapGrowthAllowed
-        << " bytes of growth";
+        << " bytes of growth (" << runtimeHeapGrowthPerStep << " a step, " << done << " steps)";
+    const std::size_t privateGrowthAllowed = privatePagesAllowed + privateGrowthPerStep * done;
     if (runningOnWine()) {
         // Wine's edit control keeps allocations in the process heap each time it wraps a text
         // anew at another width (a bare edit, resized with the same text, shows it too), so
@@ -731,7 +738,8 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
                     privateGrowthAllowed);
     } else {
         EXPECT_LE(after.privateBytes, before.privateBytes + privateGrowthAllowed)
-            << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth";
+            << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth ("
+            << privatePagesAllowed << " and " << privateGrowthPerStep << " a step, " << done << " steps)";
     }
     EXPECT_EQ(app.closeAndWait(), 0u);
 }
