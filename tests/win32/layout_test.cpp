@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,109 @@ TEST_F(Layout, ChangeOfDpiLaysOutForTheSuggestedRectangle) {
     EXPECT_EQ(outerSize(program.hwnd()), (core::Size{suggested.right - suggested.left, suggested.bottom - suggested.top}));
     expectTable("after WM_DPICHANGED");
 }
+
+// A move to a monitor of another DPI after the user dragged the handle: the pane sizes and
+// growths stay, so the division stays where it was dragged and the suggested rectangle's
+// change of width is shared as any other (each pixel to the pane that has gained less, on a
+// tie to the one that took the pass's previous pixel, the first pixel of a pass to the left).
+// Wine never sends WM_DPICHANGED itself, nor can it move a window to another DPI, so the
+// window keeps its own DPI (its margins and handle) and only the suggested size is new.
+struct PaneWidths {
+    int left = 0;
+    int right = 0;
+
+    friend bool operator==(const PaneWidths&, const PaneWidths&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PaneWidths& w) {
+        return out << w.left << " | " << w.right;
+    }
+};
+
+struct DpiMove {
+    const char* name;
+    int toldDpi;
+    int dx, dy;        // the suggested outer size less the current one
+    int focused;       // the control given the focus, in tab order: 0 input edit ... 3 site link
+    PaneWidths evenStart;  // change of the widths after an even first division (growths 0 and 0)
+    PaneWidths oddStart;   // and after an odd one (growths 1 and 0)
+};
+const DpiMove dpiMoves[] = {
+    {"To120Dpi10WiderOutputEditFocused", 120, 10, 8, 1, {5, 5}, {4, 6}},            // L R R L ..., R R L L ...
+    {"To192Dpi3NarrowerEscapeButtonFocused", 192, -3, -2, 2, {-1, -2}, {-2, -1}},  // L R R, L L R
+    {"To168Dpi1WiderSiteLinkFocused", 168, 1, 0, 3, {1, 0}, {0, 1}},
+    {"To96Dpi480WiderInputEditFocused", 96, 480, 300, 0, {240, 240}, {240, 240}},  // a multiple of 4: even
+};
+
+void PrintTo(const DpiMove& move, std::ostream* out) { *out << move.name; }
+
+class LayoutDpiMove : public Layout, public ::testing::WithParamInterface<DpiMove> {
+protected:
+    HWND handle() const { return program.splitter->children()[1]->hwnd(); }
+    PaneWidths widths() const {
+        return {rectInParent(program.inTE->hwnd()).width, rectInParent(program.outTE->hwnd()).width};
+    }
+    static void mouseButton(DWORD flag) {
+        INPUT button{};
+        button.type = INPUT_MOUSE;
+        button.mi.dwFlags = flag;
+        SendInput(1, &button, sizeof button);
+    }
+
+    // Drags the handle with real input until the left pane is that wide, each step awaited
+    // before the next: the press until the handle holds the capture, the move until the
+    // handle stands there, the release until the panes meet it.
+    void dragLeftPaneTo(int width) {
+        RECT bounds{};
+        GetWindowRect(handle(), &bounds);
+        const POINT pressed{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        const int startX = rectInParent(handle()).x;
+        ASSERT_TRUE(moveMouseTo(pressed, pumpDeadlineMs)) << "the mouse did not reach the handle";
+        mouseButton(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(program.pumpUntil([&] { return GetCapture() == handle(); })) << "the press took no capture";
+        ASSERT_TRUE(moveMouseTo({pressed.x + width - startX, pressed.y}, pumpDeadlineMs));
+        ASSERT_TRUE(program.pumpUntil([&] { return rectInParent(handle()).x == width; }))
+            << "handle at " << rectInParent(handle()).x << ", want " << width;
+        mouseButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(program.pumpUntil([&] {
+            return GetCapture() != handle() && widths().left == width &&
+                   splitterProblems(readLayout(layoutWindows(program)), metricsFor(systemDpi())->handle).empty();
+        })) << "panes " << widths() << " after the release";
+    }
+};
+
+TEST_P(LayoutDpiMove, KeepsTheDraggedDivisionAndTheFocus) {
+    const DpiMove& move = GetParam();
+    const int h = metricsFor(systemDpi())->handle;
+    const int firstRegular = rectInParent(program.splitter->hwnd()).width - h;
+    const bool odd = firstRegular % 2 != 0;
+    HWND controls[] = {program.inTE->hwnd(), program.outTE->hwnd(), program.button->hwnd(), program.link->hwnd()};
+    HWND focused = controls[move.focused];
+    SetFocus(focused);
+    program.pump();
+    ASSERT_EQ(GetFocus(), focused);
+
+    constexpr int dragged = 400;
+    dragLeftPaneTo(dragged);
+    if (HasFatalFailure()) return;
+    const PaneWidths before{dragged, rectInParent(program.splitter->hwnd()).width - dragged - h};
+    ASSERT_EQ(widths(), before) << "after the drag";
+    ASSERT_EQ(GetFocus(), focused) << "the drag moved the focus";
+
+    RECT bounds{};
+    GetWindowRect(program.hwnd(), &bounds);
+    const RECT suggested{bounds.left, bounds.top, bounds.right + move.dx, bounds.bottom + move.dy};
+    SendMessageW(program.hwnd(), WM_DPICHANGED, MAKEWPARAM(move.toldDpi, move.toldDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    program.pump();
+    EXPECT_EQ(outerSize(program.hwnd()), (core::Size{suggested.right - suggested.left, suggested.bottom - suggested.top}));
+    const PaneWidths change = odd ? move.oddStart : move.evenStart;
+    EXPECT_EQ(widths(), (PaneWidths{before.left + change.left, before.right + change.right}))
+        << "from " << before << ", " << move.dx << " wider, " << (odd ? "odd" : "even") << " first division";
+    EXPECT_EQ(GetFocus(), focused) << "the focus moved";
+    expectTable(std::string("after ") + move.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, LayoutDpiMove, ::testing::ValuesIn(dpiMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The messages that moving or sizing a window sends it.
 std::vector<RecordedMessage> positionTraffic(const MessageSpy& spy) {
