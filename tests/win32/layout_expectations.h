@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,17 @@ inline core::Size linkOneLineSize(HWND link) {
     SendMessageW(link, LM_GETIDEALSIZE, runningOnWine() ? 32767 : 0, reinterpret_cast<LPARAM>(&size));
     return {size.cx, size.cy};
 }
+
+// The widths of the splitter's two panes.
+struct PaneWidths {
+    int left = 0;
+    int right = 0;
+
+    friend bool operator==(const PaneWidths&, const PaneWidths&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PaneWidths& w) {
+        return out << w.left << " | " << w.right;
+    }
+};
 
 // Everything the rectangles follow from, for the window as it stands.
 struct WindowMeasures {

@@ -182,16 +182,6 @@ TEST_F(Layout, ChangeOfDpiLaysOutForTheSuggestedRectangle) {
 // tie to the one that took the pass's previous pixel, the first pixel of a pass to the left).
 // Wine never sends WM_DPICHANGED itself, nor can it move a window to another DPI, so the
 // window keeps its own DPI (its margins and handle) and only the suggested size is new.
-struct PaneWidths {
-    int left = 0;
-    int right = 0;
-
-    friend bool operator==(const PaneWidths&, const PaneWidths&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const PaneWidths& w) {
-        return out << w.left << " | " << w.right;
-    }
-};
-
 struct DpiMove {
     const char* name;
     int toldDpi;
@@ -215,10 +205,9 @@ protected:
     PaneWidths widths() const {
         return {rectInParent(program.inTE->hwnd()).width, rectInParent(program.outTE->hwnd()).width};
     }
-    static void mouseButton(DWORD flag) {
-        INPUT button{};
-        button.type = INPUT_MOUSE;
-        button.mi.dwFlags = flag;
+    // A button going down or up with the mouse where it already is.
+    static void mouseButton(POINT at, DWORD flag) {
+        INPUT button = mouseInputAt(at, flag);
         SendInput(1, &button, sizeof button);
     }
 
@@ -231,12 +220,13 @@ protected:
         const POINT pressed{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
         const int startX = rectInParent(handle()).x;
         ASSERT_TRUE(moveMouseTo(pressed, pumpDeadlineMs)) << "the mouse did not reach the handle";
-        mouseButton(MOUSEEVENTF_LEFTDOWN);
+        mouseButton(pressed, MOUSEEVENTF_LEFTDOWN);
         ASSERT_TRUE(program.pumpUntil([&] { return GetCapture() == handle(); })) << "the press took no capture";
-        ASSERT_TRUE(moveMouseTo({pressed.x + width - startX, pressed.y}, pumpDeadlineMs));
+        const POINT released{pressed.x + width - startX, pressed.y};
+        ASSERT_TRUE(moveMouseTo(released, pumpDeadlineMs));
         ASSERT_TRUE(program.pumpUntil([&] { return rectInParent(handle()).x == width; }))
             << "handle at " << rectInParent(handle()).x << ", want " << width;
-        mouseButton(MOUSEEVENTF_LEFTUP);
+        mouseButton(released, MOUSEEVENTF_LEFTUP);
         ASSERT_TRUE(program.pumpUntil([&] {
             return GetCapture() != handle() && widths().left == width &&
                    splitterProblems(readLayout(layoutWindows(program)), metricsFor(systemDpi())->handle).empty();

@@ -15,15 +15,7 @@
 namespace vornhalt::testing {
 namespace {
 
-struct Widths {
-    int left = 0;
-    int right = 0;
-
-    friend bool operator==(const Widths&, const Widths&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Widths& w) {
-        return out << w.left << " | " << w.right;
-    }
-};
+using Widths = PaneWidths;
 
 class Splitter : public ::testing::Test {
 protected:
