@@ -5,72 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "tests/e2e/program_under_test.h"
+#include "tests/support/dpi_metrics.h"
+#include "tests/support/layout_check.h"
 
 namespace vornhalt::testing {
 namespace {
-
-// Margin, spacing and handle width in pixels at each DPI.
-struct DpiMetrics {
-    int dpi;
-    int margin;
-    int spacing;
-    int handle;
-};
-constexpr DpiMetrics dpiMetrics[] = {
-    {96, 9, 6, 5}, {120, 11, 8, 6}, {144, 14, 9, 8}, {168, 16, 11, 9}, {192, 18, 12, 10},
-};
-
-int systemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-std::optional<DpiMetrics> metricsFor(int dpi) {
-    for (const DpiMetrics& row : dpiMetrics) {
-        if (row.dpi == dpi) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
-
-// The control font, "MS Shell Dlg 2" at 8 points for the DPI: its line height and its
-// dialog base units.
-struct FontUnits {
-    int lineHeight = 0;
-    int baseX = 0;
-    int baseY = 0;
-};
-
-FontUnits controlFontUnits(int dpi) {
-    LOGFONTW description{};
-    description.lfHeight = -MulDiv(8, dpi, 72);
-    description.lfWeight = FW_NORMAL;
-    description.lfCharSet = DEFAULT_CHARSET;
-    description.lfOutPrecision = OUT_TT_PRECIS;
-    description.lfQuality = CLEARTYPE_QUALITY;
-    description.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    wcscpy(description.lfFaceName, L"MS Shell Dlg 2");
-    HFONT font = CreateFontIndirectW(&description);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SIZE letters{};
-    GetTextExtentPoint32W(screen, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
-    return {metrics.tmHeight, (letters.cx / 26 + 1) / 2, metrics.tmHeight};
-}
 
 struct Box {
     int x, y, width, height;
@@ -90,9 +33,9 @@ protected:
     void SetUp() override {
         ASSERT_EQ(app.open(), "");
         const int dpi = systemDpi();
-        ASSERT_TRUE(metricsFor(dpi)) << "no pixel values for dpi " << dpi;
+        ASSERT_TRUE(metricsFor(dpi) && controlMetricsFor(dpi)) << "no pixel values for dpi " << dpi;
         px = *metricsFor(dpi);
-        font = controlFontUnits(dpi);
+        sizes = *controlMetricsFor(dpi);
     }
     void TearDown() override { EXPECT_EQ(app.closeAndWait(), 0u); }
 
@@ -101,13 +44,13 @@ protected:
     int leftWidth() const { return boxIn(app.input, app.splitter).width; }
     int rightWidth() const { return boxIn(app.output, app.splitter).width; }
 
-    // The panes and the handle fill the splitter side by side, the handle between them.
-    bool panesMeetTheHandle() const {
-        const Box left = boxIn(app.input, app.splitter);
-        const Box right = boxIn(app.output, app.splitter);
-        return left.x == 0 && left.width == handleX() && right.x == handleX() + px.handle &&
-               right.x + right.width == splitter().width;
+    WindowLayout layout() const {
+        return readLayout({app.main, app.container, app.splitter, app.button, app.link, app.input, app.handle,
+                           app.output});
     }
+
+    // The panes and the handle fill the splitter side by side, the handle between them.
+    bool panesMeetTheHandle() const { return splitterProblems(layout(), px.handle).empty(); }
 
     // Resizes from outside and waits for the splitter to take its new width.
     bool resizeBy(int dx) {
@@ -131,36 +74,22 @@ protected:
 
     ProgramUnderTest app;
     DpiMetrics px{};
-    FontUnits font;
+    ControlMetrics sizes{};
 };
 
+// The link's text comes from the build's settings, so its width is taken as placed; its
+// height is one line of the control font.
 TEST_F(RunningLayout, BoxPlacesTheSplitterTheButtonAndTheLink) {
+    // The written-out sizes were measured with the font the system renders for the control
+    // font; another font would fail this for a reason not the layout's.
+    ASSERT_EQ(controlFontMismatch(sizes), "");
     for (const char* name : {"as opened", "one pixel narrower"}) {
         if (std::string(name) != "as opened") {
             ASSERT_TRUE(resizeBy(-1));
         }
-        RECT client{};
-        GetClientRect(app.container, &client);
-        const int m = px.margin;
-        const int g = px.spacing;
-        const int inner = client.right - 2 * m;
-        const Box s = splitter();
-        const Box button = boxIn(app.button, app.container);
-        const Box link = boxIn(app.link, app.container);
-        const std::string context = std::string(name) + " at " + std::to_string(px.dpi) + " dpi, client " +
-                                    std::to_string(client.right) + " x " + std::to_string(client.bottom);
-        EXPECT_EQ(s, (Box{m, m, inner, s.height})) << "splitter, " << context;
-        EXPECT_GE(button.height, MulDiv(14, font.baseY, 8)) << "escape button, " << context;
-        EXPECT_EQ(button, (Box{m, m + s.height + g, inner, button.height})) << "escape button, " << context;
-        EXPECT_GT(link.height, 0) << context;
-        EXPECT_LE(link.height, font.lineHeight) << "the link stands one line high, " << context;
-        EXPECT_EQ(link, (Box{m + (inner - link.width) / 2, button.y + button.height + g, link.width, link.height}))
-            << "site link, " << context;
-        EXPECT_EQ(link.y + link.height, client.bottom - m) << "the splitter takes the rest, " << context;
-
-        EXPECT_EQ(boxIn(app.input, app.splitter), (Box{0, 0, leftWidth(), s.height})) << context;
-        EXPECT_EQ(boxIn(app.handle, app.splitter), (Box{leftWidth(), 0, px.handle, s.height})) << context;
-        EXPECT_TRUE(panesMeetTheHandle()) << context;
+        const WindowLayout got = layout();
+        EXPECT_EQ(layoutProblems(got, {px, sizes.button.height, {0, sizes.lineHeight}}), "")
+            << name << " at " << px.dpi << " dpi; got " << describe(got);
     }
 }
 

@@ -32,11 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dpi.h"
 #include "core/escape.h"
 #include "core/utf.h"
 #include "tests/e2e/program_under_test.h"
 #include "tests/soak/font_spy.h"
+#include "tests/support/dpi_metrics.h"
+#include "tests/support/layout_check.h"
 
 namespace vornhalt::testing {
 namespace {
@@ -49,19 +50,17 @@ constexpr ULONGLONG soakDeadlineMs = 30 * 60 * 1000;
 constexpr DWORD stepDeadlineMs = 20000;
 constexpr DWORD answerTimeoutMs = 5000;
 // What the private bytes may grow by from after the warm-up to the end: the heaps keep some
-// freed blocks for reuse, so a few pages come and go; a leak of a few dozen bytes a press
-// would pass it after the 10,000 presses.
-constexpr std::size_t privateGrowthAllowed = 512 * 1024;
+// freed blocks for reuse, so a few pages come and go whatever the length; beyond them, 38
+// bytes a step done, so that a leak of a few dozen bytes a press passes the bound at every
+// scale (the whole soak's 11,700 steps: 512 KiB in all).
+constexpr std::size_t privatePagesAllowed = 64 * 1024;
+constexpr std::size_t privateGrowthPerStep = 38;
 // The same for the bytes in use in the C runtime's heap, which holds every allocation of the
-// program's own code: between steps only the caches and the last texts remain.
-constexpr long long runtimeHeapGrowthAllowed = 256 * 1024;
-
-int systemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
+// program's own code: between steps only the caches and the last texts remain, and they reach
+// their size in the warm-up (no growth at all was seen, short or whole), so 22 bytes a step
+// done and nothing more: a small block leaked every few steps fails the short soak as well
+// (the whole soak: 256 KiB).
+constexpr long long runtimeHeapGrowthPerStep = 22;
 
 double seconds() { return static_cast<double>(GetTickCount64()) / 1000; }
 
@@ -224,7 +223,7 @@ private:
     HHOOK hook_ = nullptr;
 };
 
-int fontHeight(int dpi) { return -MulDiv(8, dpi, 72); }
+int fontHeight(int dpi) { return metricsFor(dpi).value_or(DpiMetrics{}).fontHeight; }
 
 // Random texts as a user might paste them, with every kind of unit the program meets: ASCII
 // with the five specials, tabs and CR LF, letters beyond ASCII, surrogate pairs and, now and
@@ -341,7 +340,13 @@ enum class Step { Press, Resize, Drag, DpiChange };
 class Soak {
 public:
     Soak(ProgramUnderTest& app, int dpi)
-        : app_(app), dpi_(dpi), texts_(20261215), shared_(app.program.process()), dpisUsed_{dpi} {}
+        : app_(app),
+          dpi_(dpi),
+          px_(metricsFor(dpi).value_or(DpiMetrics{})),
+          sizes_(controlMetricsFor(dpi).value_or(ControlMetrics{})),
+          texts_(20261215),
+          shared_(app.program.process()),
+          dpisUsed_{dpi} {}
 
     bool ready() const { return shared_.ok(); }
 
@@ -404,10 +409,10 @@ public:
         const int width = 600 + texts_.below(1300);
         const int height = 450 + texts_.below(950);
         MoveWindow(app_.main, 10 + texts_.below(200), 10 + texts_.below(100), width, height, TRUE);
-        const SIZE minimum{core::scale96(800, dpi_), core::scale96(600, dpi_)};
+        const core::Size minimum = px_.minimumOuter;
         RECT bounds{};
         GetWindowRect(app_.main, &bounds);
-        const SIZE want{std::max<LONG>(width, minimum.cx), std::max<LONG>(height, minimum.cy)};
+        const SIZE want{std::max<LONG>(width, minimum.width), std::max<LONG>(height, minimum.height)};
         if (bounds.right - bounds.left != want.cx || bounds.bottom - bounds.top != want.cy) {
             fail("resize " + std::to_string(resizes_) + " to " + std::to_string(width) + " x " +
                  std::to_string(height) + ": want the outer size " + std::to_string(want.cx) + " x " +
@@ -512,10 +517,10 @@ public:
             return;
         }
         // The window takes the suggested rectangle, raised to its minimum at its own DPI.
-        const SIZE minimum{core::scale96(800, dpi_), core::scale96(600, dpi_)};
+        const core::Size minimum = px_.minimumOuter;
         GetWindowRect(app_.main, &bounds);
-        if (bounds.right - bounds.left != std::max<LONG>(width, minimum.cx) ||
-            bounds.bottom - bounds.top != std::max<LONG>(height, minimum.cy)) {
+        if (bounds.right - bounds.left != std::max<LONG>(width, minimum.width) ||
+            bounds.bottom - bounds.top != std::max<LONG>(height, minimum.height)) {
             fail(name + ": got the window at " + describe(bounds));
         }
         // The window is given the font of the DPI it was told, its controls keep the one of
@@ -527,9 +532,10 @@ public:
     // The DPIs whose font the window was given: the ones told and its own.
     const std::set<int>& dpisUsed() const { return dpisUsed_; }
 
-    // The vertical box and the splitter tile the client area at the window's own DPI:
-    // margins 9, spacing 6, handle 5 in 96-dpi units; the panes fill the splitter. Waits for
-    // the layout result, which the program applies after the message that started it.
+    // The vertical box and the splitter tile the client area at the window's own DPI, with
+    // its pixel values written out per DPI; the link's width comes from the build's settings,
+    // so it is taken as placed. Waits for the layout result, which the program applies after
+    // the message that started it.
     void expectLayout(const std::string& name) {
         std::string problem;
         const bool placed = pollUntil(app_.program.process(), [&] {
@@ -540,35 +546,11 @@ public:
     }
 
     std::string layoutProblem() const {
-        const int m = core::scale96(9, dpi_);
-        const int g = core::scale96(6, dpi_);
-        const int h = core::scale96(5, dpi_);
-        RECT client{};
-        GetClientRect(app_.main, &client);
-        const RECT container = rectIn(app_.container, app_.main);
-        const RECT splitter = rectIn(app_.splitter, app_.container);
-        const RECT button = rectIn(app_.button, app_.container);
-        const RECT link = rectIn(app_.link, app_.container);
-        const RECT input = rectIn(app_.input, app_.splitter);
-        const RECT handle = rectIn(app_.handle, app_.splitter);
-        const RECT output = rectIn(app_.output, app_.splitter);
-        const LONG w = client.right;
-        const LONG linkWidth = link.right - link.left;
-        const LONG splitterHeight = splitter.bottom - splitter.top;
-        std::ostringstream got;
-        got << "client " << w << " x " << client.bottom << ", container " << describe(container) << ", splitter "
-            << describe(splitter) << ", button " << describe(button) << ", link " << describe(link) << ", input "
-            << describe(input) << ", handle " << describe(handle) << ", output " << describe(output);
-        const bool ok = container.left == 0 && container.top == 0 && container.right == w &&
-                        container.bottom == client.bottom && splitter.left == m && splitter.top == m &&
-                        splitter.right == w - m && button.left == m && button.right == w - m &&
-                        button.top == splitter.bottom + g && link.top == button.bottom + g &&
-                        link.bottom == client.bottom - m && link.left == m + (w - 2 * m - linkWidth) / 2 &&
-                        input.left == 0 && input.top == 0 && input.bottom == splitterHeight &&
-                        handle.left == input.right && handle.right - handle.left == h &&
-                        handle.bottom == splitterHeight && output.left == handle.right &&
-                        output.right == splitter.right - splitter.left && output.bottom == splitterHeight;
-        return ok ? std::string() : "the layout does not tile the client area: got " + got.str();
+        const WindowLayout got = readLayout({app_.main, app_.container, app_.splitter, app_.button, app_.link,
+                                             app_.input, app_.handle, app_.output});
+        const std::string problems = layoutProblems(got, {px_, sizes_.button.height, {0, sizes_.lineHeight}});
+        return problems.empty() ? std::string() : "the layout does not tile the client area:\n" + problems +
+                                                      "got " + describe(got);
     }
 
     int presses() const { return presses_; }
@@ -601,6 +583,8 @@ private:
 
     ProgramUnderTest& app_;
     int dpi_;
+    DpiMetrics px_;
+    ControlMetrics sizes_;
     int lastDpi_ = 0;  // the DPI last told; the window's own at first
     Texts texts_;
     SharedRect shared_;
@@ -632,6 +616,8 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
     ProgramUnderTest app;
     ASSERT_EQ(app.open(), "");
     const int dpi = systemDpi();
+    ASSERT_TRUE(metricsFor(dpi) && controlMetricsFor(dpi)) << "no pixel values for dpi " << dpi;
+    ASSERT_EQ(controlFontMismatch(*controlMetricsFor(dpi)), "");
     Soak soak(app, dpi);
     ASSERT_TRUE(soak.ready()) << "no page at one address in both processes for WM_DPICHANGED's rectangle";
     FontSpy spy(GetWindowThreadProcessId(app.main, nullptr));
@@ -738,9 +724,11 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
                 ownBefore.busyBytes, ownAfter.busyBytes);
     ASSERT_GE(ownBefore.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
     ASSERT_GE(ownAfter.busyBytes, 0) << "the C runtime's heap was not among the heaps walked";
+    const long long runtimeHeapGrowthAllowed = runtimeHeapGrowthPerStep * static_cast<long long>(done);
     EXPECT_LE(ownAfter.busyBytes, ownBefore.busyBytes + runtimeHeapGrowthAllowed)
         << "want the bytes in use in the C runtime's heap kept within " << runtimeHeapGrowthAllowed
-        << " bytes of growth";
+        << " bytes of growth (" << runtimeHeapGrowthPerStep << " a step, " << done << " steps)";
+    const std::size_t privateGrowthAllowed = privatePagesAllowed + privateGrowthPerStep * done;
     if (runningOnWine()) {
         // Wine's edit control keeps allocations in the process heap each time it wraps a text
         // anew at another width (a bare edit, resized with the same text, shows it too), so
@@ -750,7 +738,8 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
                     privateGrowthAllowed);
     } else {
         EXPECT_LE(after.privateBytes, before.privateBytes + privateGrowthAllowed)
-            << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth";
+            << "want the private bytes kept within " << privateGrowthAllowed << " bytes of growth ("
+            << privatePagesAllowed << " and " << privateGrowthPerStep << " a step, " << done << " steps)";
     }
     EXPECT_EQ(app.closeAndWait(), 0u);
 }

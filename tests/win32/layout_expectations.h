@@ -1,7 +1,7 @@
 #pragma once
 
-// What the window's layout must give, worked out in the test from the system's own answers
-// (the control font's metrics, the controls' ideal sizes) and the fixed pixel values per DPI.
+// What the window's layout must give: the written-out pixel values per DPI and, for a link
+// text other than the one measured there, the link control's own answer.
 
 #include <windows.h>
 
@@ -9,60 +9,22 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "core/geometry.h"
+#include "tests/support/dpi_metrics.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/windows.h"
 #include "tests/unit/layout_printers.h"
 #include "tests/win32/program_window.h"
-#include "toolkit/dpi.h"
-#include "toolkit/font.h"
 
 #ifndef LM_GETIDEALSIZE
 #define LM_GETIDEALSIZE (LM_GETIDEALHEIGHT)
 #endif
 
 namespace vornhalt::testing {
-
-// Margin, spacing and handle width in pixels at each DPI.
-struct DpiMetrics {
-    int dpi;
-    int margin;
-    int spacing;
-    int handle;
-};
-inline constexpr DpiMetrics dpiMetrics[] = {
-    {96, 9, 6, 5}, {120, 11, 8, 6}, {144, 14, 9, 8}, {168, 16, 11, 9}, {192, 18, 12, 10},
-};
-
-inline std::optional<DpiMetrics> metricsFor(int dpi) {
-    for (const DpiMetrics& row : dpiMetrics) {
-        if (row.dpi == dpi) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
-
-// The control font at a DPI, measured here: its dialog base units and the height of a line.
-struct FontUnits {
-    int baseX = 0;
-    int baseY = 0;
-    int lineHeight = 0;
-};
-
-inline FontUnits controlFontUnits(int dpi) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, toolkit::FontCache::instance().get(dpi));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE letters{};
-    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return {(letters.cx / 26 + 1) / 2, metrics.tmHeight, metrics.tmHeight};
-}
 
 // A window's rectangle relative to its parent's client area.
 inline core::Rect rectInParent(HWND window) {
@@ -90,56 +52,46 @@ inline core::Size linkOneLineSize(HWND link) {
     return {size.cx, size.cy};
 }
 
+// The widths of the splitter's two panes.
+struct PaneWidths {
+    int left = 0;
+    int right = 0;
+
+    friend bool operator==(const PaneWidths&, const PaneWidths&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const PaneWidths& w) {
+        return out << w.left << " | " << w.right;
+    }
+};
+
 // Everything the rectangles follow from, for the window as it stands.
 struct WindowMeasures {
     DpiMetrics px{};
-    FontUnits font;
+    ControlMetrics sizes{};
     core::Size client;
-    int buttonHeight = 0;
-    int buttonMinWidth = 0;
-    core::Size link;
-    core::Size editMinimum;
+    core::Size link;  // the link's one-line size for the text it shows now
 
     std::string describe() const {
         std::ostringstream out;
-        out << "dpi " << px.dpi << ", client " << client << ", button height " << buttonHeight << ", link " << link;
+        out << "dpi " << px.dpi << ", client " << client << ", button height " << sizes.button.height << ", link "
+            << link;
         return out.str();
     }
 };
 
 inline WindowMeasures measureWindow(const ProgramWindow& program) {
     WindowMeasures m;
-    const int dpi = toolkit::dpiForWindow(program.hwnd());
-    m.px = metricsFor(dpi).value_or(DpiMetrics{dpi, 0, 0, 0});
-    m.font = controlFontUnits(dpi);
+    const int dpi = systemDpi();
+    m.px = metricsFor(dpi).value_or(DpiMetrics{dpi, 0, 0, 0, 0, {}, {}});
+    m.sizes = controlMetricsFor(dpi).value_or(ControlMetrics{});
     m.client = clientSize(program.window().clientArea().hwnd());
-    SIZE ideal{};
-    SendMessageW(program.button->hwnd(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
-    m.buttonHeight = std::max<int>(MulDiv(14, m.font.baseY, 8), ideal.cy);
-    m.buttonMinWidth = std::max<int>(MulDiv(50, m.font.baseX, 4), ideal.cx);
     m.link = linkOneLineSize(program.link->hwnd());
-    m.editMinimum = {MulDiv(20, m.font.baseX, 4), MulDiv(12, m.font.baseY, 8)};
     return m;
 }
 
-// The box's rectangles for the client size: the splitter takes all the height the button
-// and the link leave, the button spans the inner width, the link is centred.
-struct BoxRects {
-    core::Rect splitter;
-    core::Rect button;
-    core::Rect link;
-};
-
-inline BoxRects expectedBoxRects(const WindowMeasures& m) {
-    const int margin = m.px.margin;
-    const int gap = m.px.spacing;
-    const int inner = m.client.width - 2 * margin;
-    const int splitterHeight = m.client.height - 2 * margin - 2 * gap - m.buttonHeight - m.link.height;
-    BoxRects r;
-    r.splitter = {margin, margin, inner, splitterHeight};
-    r.button = {margin, margin + splitterHeight + gap, inner, m.buttonHeight};
-    r.link = {margin + (inner - m.link.width) / 2, r.button.y + m.buttonHeight + gap, m.link.width, m.link.height};
-    return r;
+inline LayoutWindows layoutWindows(const ProgramWindow& program) {
+    return {program.hwnd(),         program.window().clientArea().hwnd(), program.splitter->hwnd(),
+            program.button->hwnd(), program.link->hwnd(),                 program.inTE->hwnd(),
+            program.splitter->children()[1]->hwnd(), program.outTE->hwnd()};
 }
 
 }  // namespace vornhalt::testing

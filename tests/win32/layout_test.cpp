@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "core/dpi.h"
 #include "tests/support/spy.h"
 #include "tests/win32/layout_expectations.h"
+#include "toolkit/dpi.h"
 #include "toolkit/measure.h"
 
 namespace vornhalt::testing {
@@ -23,8 +24,11 @@ class Layout : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(program.open(), "");
-        ASSERT_TRUE(metricsFor(toolkit::dpiForWindow(program.hwnd())))
-            << "no pixel values for dpi " << toolkit::dpiForWindow(program.hwnd());
+        const int dpi = systemDpi();
+        ASSERT_TRUE(metricsFor(dpi) && controlMetricsFor(dpi)) << "no pixel values for dpi " << dpi;
+        // The written-out sizes were measured with the font the system renders for the control
+        // font; another font would fail every case below for a reason not the layout's.
+        ASSERT_EQ(controlFontMismatch(*controlMetricsFor(dpi)), "");
     }
 
     // Changes the outer size as the system does for a program's request, then lets the
@@ -39,32 +43,13 @@ protected:
     // The box's three items and the splitter's three children where the measures say.
     void expectTable(const std::string& caseName) {
         const WindowMeasures m = measureWindow(program);
-        const BoxRects want = expectedBoxRects(m);
-        const std::string context = caseName + ": " + m.describe();
-        EXPECT_EQ(rectInParent(program.window().clientArea().hwnd()),
-                  (core::Rect{0, 0, clientSize(program.hwnd()).width, clientSize(program.hwnd()).height}))
-            << context;
-        EXPECT_EQ(rectInParent(program.splitter->hwnd()), want.splitter) << "splitter, " << context;
-        EXPECT_EQ(rectInParent(program.button->hwnd()), want.button) << "escape button, " << context;
-        const core::Rect link = rectInParent(program.link->hwnd());
-        EXPECT_EQ(link, want.link) << "site link, " << context;
-
-        // Centred: when the room beside the link is odd, the left gap is the narrower one.
-        const int leftGap = link.x - m.px.margin;
-        const int rightGap = m.client.width - m.px.margin - (link.x + link.width);
-        const int room = m.client.width - 2 * m.px.margin - m.link.width;
-        EXPECT_EQ(rightGap - leftGap, room % 2) << "link gaps " << leftGap << " and " << rightGap << ", " << context;
-
-        // The panes and the handle fill the splitter from left to right.
-        const core::Rect left = rectInParent(program.inTE->hwnd());
-        const core::Rect handle = rectInParent(program.splitter->children()[1]->hwnd());
-        const core::Rect right = rectInParent(program.outTE->hwnd());
-        const int height = want.splitter.height;
-        EXPECT_EQ(left, (core::Rect{0, 0, left.width, height})) << "input edit, " << context;
-        EXPECT_EQ(handle, (core::Rect{left.width, 0, m.px.handle, height})) << "handle, " << context;
-        EXPECT_EQ(right, (core::Rect{left.width + m.px.handle, 0, want.splitter.width - left.width - m.px.handle,
-                                     height}))
-            << "output edit, " << context;
+        expectTable(caseName, m.sizes.button.height);
+    }
+    void expectTable(const std::string& caseName, int buttonHeight) {
+        const WindowMeasures m = measureWindow(program);
+        const WindowLayout got = readLayout(layoutWindows(program));
+        EXPECT_EQ(layoutProblems(got, {m.px, buttonHeight, m.link}), "")
+            << caseName << ": " << m.describe() << "; got " << describe(got);
     }
 
     ProgramWindow program;
@@ -84,22 +69,23 @@ TEST_F(Layout, ItemsAreMeasuredFromTheControlFontAndTheControls) {
     const WindowMeasures m = measureWindow(program);
     const int dpi = m.px.dpi;
     const core::DialogBaseUnits units = toolkit::dialogBaseUnits(*program.button);
-    EXPECT_EQ(units.x, m.font.baseX) << "dpi " << dpi;
-    EXPECT_EQ(units.y, m.font.baseY) << "dpi " << dpi;
+    EXPECT_EQ(units.x, m.sizes.baseX) << "dpi " << dpi;
+    EXPECT_EQ(units.y, m.sizes.baseY) << "dpi " << dpi;
 
     const core::LayoutItem edit = toolkit::measureItem(*program.inTE, dpi);
     EXPECT_EQ(edit.flags, 63u);
-    EXPECT_EQ(edit.minimum, m.editMinimum) << "20 x 12 dialog units";
-    EXPECT_EQ(edit.preferred, (core::Size{core::scale96(100, dpi), core::scale96(100, dpi)}));
+    EXPECT_EQ(edit.minimum, m.sizes.editMinimum) << "20 x 12 dialog units";
+    EXPECT_EQ(edit.preferred, m.px.editPreferred);
 
     const core::LayoutItem button = toolkit::measureItem(*program.button, dpi);
     EXPECT_EQ(button.flags, 4u);
-    EXPECT_EQ(button.preferred, (core::Size{m.buttonMinWidth, m.buttonHeight}));
+    EXPECT_EQ(button.preferred, m.sizes.button);
     EXPECT_EQ(button.minimum, button.preferred);
 
     const core::LayoutItem link = toolkit::measureItem(*program.link, dpi);
     EXPECT_EQ(link.flags, 0u);
     EXPECT_EQ(link.preferred, m.link);
+    EXPECT_EQ(link.preferred, m.sizes.siteLink);
     EXPECT_EQ(link.minimum, m.link);
 
     const core::LayoutItem handle = toolkit::measureItem(*program.splitter->children()[1], dpi);
@@ -109,7 +95,7 @@ TEST_F(Layout, ItemsAreMeasuredFromTheControlFontAndTheControls) {
 
     const core::LayoutItem splitter = toolkit::measureItem(*program.splitter, dpi);
     EXPECT_EQ(splitter.flags, 63u);
-    EXPECT_EQ(splitter.minimum, (core::Size{2 * m.editMinimum.width + m.px.handle, m.editMinimum.height}));
+    EXPECT_EQ(splitter.minimum, m.sizes.splitterMinimum);
     EXPECT_FALSE(splitter.preferred);
 
     for (const core::LayoutItem* item : {&edit, &button, &link, &handle, &splitter}) {
@@ -125,32 +111,30 @@ TEST_F(Layout, EscapeButtonWithoutTextIs50By14DialogUnits) {
     ASSERT_EQ(program.button->setText(""), std::nullopt);
     program.pump();
     const WindowMeasures m = measureWindow(program);
-    const core::Size want{MulDiv(50, m.font.baseX, 4), MulDiv(14, m.font.baseY, 8)};
+    const core::Size want = m.sizes.emptyButton;
     EXPECT_EQ(toolkit::measureItem(*program.button, m.px.dpi).preferred, want) << m.describe();
     EXPECT_EQ(rectInParent(program.button->hwnd()).height, want.height) << m.describe();
-    expectTable("button without text");
+    expectTable("button without text", want.height);
 }
 
 TEST_F(Layout, SiteLinkStandsOneLineOfItsFontHigh) {
     const WindowMeasures m = measureWindow(program);
     const core::Rect link = rectInParent(program.link->hwnd());
     EXPECT_GT(link.height, 0) << m.describe();
-    EXPECT_LE(link.height, m.font.lineHeight) << "one line of the control font, " << m.describe();
+    EXPECT_LE(link.height, m.sizes.lineHeight) << "one line of the control font, " << m.describe();
     EXPECT_EQ((core::Size{link.width, link.height}), m.link) << "the control's one-line size";
+    EXPECT_EQ((core::Size{link.width, link.height}), m.sizes.siteLink) << "the size measured for this text";
 }
 
 TEST_F(Layout, WindowNeverSmallerThanItsMinimum) {
     const WindowMeasures m = measureWindow(program);
     const core::Size frame{outerSize(program.hwnd()).width - clientSize(program.hwnd()).width,
                            outerSize(program.hwnd()).height - clientSize(program.hwnd()).height};
-    const int margins = 2 * m.px.margin;
-    const core::Size boxMinimum{
-        margins + std::max({2 * m.editMinimum.width + m.px.handle, m.buttonMinWidth, m.link.width}),
-        margins + m.editMinimum.height + m.buttonHeight + m.link.height + 2 * m.px.spacing};
+    const core::Size boxMinimum = m.sizes.boxMinimum;
     const core::Size layoutMinimum{boxMinimum.width + frame.width, boxMinimum.height + frame.height};
     EXPECT_EQ(program.window().layoutMinimumOuterSize(), layoutMinimum) << m.describe();
 
-    const core::Size scaled{core::scale96(800, m.px.dpi), core::scale96(600, m.px.dpi)};
+    const core::Size scaled = m.px.minimumOuter;
     MINMAXINFO info{};
     SendMessageW(program.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, std::max(layoutMinimum.width, scaled.width));
@@ -191,6 +175,99 @@ TEST_F(Layout, ChangeOfDpiLaysOutForTheSuggestedRectangle) {
     EXPECT_EQ(outerSize(program.hwnd()), (core::Size{suggested.right - suggested.left, suggested.bottom - suggested.top}));
     expectTable("after WM_DPICHANGED");
 }
+
+// A move to a monitor of another DPI after the user dragged the handle: the pane sizes and
+// growths stay, so the division stays where it was dragged and the suggested rectangle's
+// change of width is shared as any other (each pixel to the pane that has gained less, on a
+// tie to the one that took the pass's previous pixel, the first pixel of a pass to the left).
+// Wine never sends WM_DPICHANGED itself, nor can it move a window to another DPI, so the
+// window keeps its own DPI (its margins and handle) and only the suggested size is new.
+struct DpiMove {
+    const char* name;
+    int toldDpi;
+    int dx, dy;        // the suggested outer size less the current one
+    int focused;       // the control given the focus, in tab order: 0 input edit ... 3 site link
+    PaneWidths evenStart;  // change of the widths after an even first division (growths 0 and 0)
+    PaneWidths oddStart;   // and after an odd one (growths 1 and 0)
+};
+const DpiMove dpiMoves[] = {
+    {"To120Dpi10WiderOutputEditFocused", 120, 10, 8, 1, {5, 5}, {4, 6}},            // L R R L ..., R R L L ...
+    {"To192Dpi3NarrowerEscapeButtonFocused", 192, -3, -2, 2, {-1, -2}, {-2, -1}},  // L R R, L L R
+    {"To168Dpi1WiderSiteLinkFocused", 168, 1, 0, 3, {1, 0}, {0, 1}},
+    {"To96Dpi480WiderInputEditFocused", 96, 480, 300, 0, {240, 240}, {240, 240}},  // a multiple of 4: even
+};
+
+void PrintTo(const DpiMove& move, std::ostream* out) { *out << move.name; }
+
+class LayoutDpiMove : public Layout, public ::testing::WithParamInterface<DpiMove> {
+protected:
+    HWND handle() const { return program.splitter->children()[1]->hwnd(); }
+    PaneWidths widths() const {
+        return {rectInParent(program.inTE->hwnd()).width, rectInParent(program.outTE->hwnd()).width};
+    }
+    // A button going down or up with the mouse where it already is.
+    static void mouseButton(POINT at, DWORD flag) {
+        INPUT button = mouseInputAt(at, flag);
+        SendInput(1, &button, sizeof button);
+    }
+
+    // Drags the handle with real input until the left pane is that wide, each step awaited
+    // before the next: the press until the handle holds the capture, the move until the
+    // handle stands there, the release until the panes meet it.
+    void dragLeftPaneTo(int width) {
+        RECT bounds{};
+        GetWindowRect(handle(), &bounds);
+        const POINT pressed{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        const int startX = rectInParent(handle()).x;
+        ASSERT_TRUE(moveMouseTo(pressed, pumpDeadlineMs)) << "the mouse did not reach the handle";
+        mouseButton(pressed, MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(program.pumpUntil([&] { return GetCapture() == handle(); })) << "the press took no capture";
+        const POINT released{pressed.x + width - startX, pressed.y};
+        ASSERT_TRUE(moveMouseTo(released, pumpDeadlineMs));
+        ASSERT_TRUE(program.pumpUntil([&] { return rectInParent(handle()).x == width; }))
+            << "handle at " << rectInParent(handle()).x << ", want " << width;
+        mouseButton(released, MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(program.pumpUntil([&] {
+            return GetCapture() != handle() && widths().left == width &&
+                   splitterProblems(readLayout(layoutWindows(program)), metricsFor(systemDpi())->handle).empty();
+        })) << "panes " << widths() << " after the release";
+    }
+};
+
+TEST_P(LayoutDpiMove, KeepsTheDraggedDivisionAndTheFocus) {
+    const DpiMove& move = GetParam();
+    const int h = metricsFor(systemDpi())->handle;
+    const int firstRegular = rectInParent(program.splitter->hwnd()).width - h;
+    const bool odd = firstRegular % 2 != 0;
+    HWND controls[] = {program.inTE->hwnd(), program.outTE->hwnd(), program.button->hwnd(), program.link->hwnd()};
+    HWND focused = controls[move.focused];
+    SetFocus(focused);
+    program.pump();
+    ASSERT_EQ(GetFocus(), focused);
+
+    constexpr int dragged = 400;
+    dragLeftPaneTo(dragged);
+    if (HasFatalFailure()) return;
+    const PaneWidths before{dragged, rectInParent(program.splitter->hwnd()).width - dragged - h};
+    ASSERT_EQ(widths(), before) << "after the drag";
+    ASSERT_EQ(GetFocus(), focused) << "the drag moved the focus";
+
+    RECT bounds{};
+    GetWindowRect(program.hwnd(), &bounds);
+    const RECT suggested{bounds.left, bounds.top, bounds.right + move.dx, bounds.bottom + move.dy};
+    SendMessageW(program.hwnd(), WM_DPICHANGED, MAKEWPARAM(move.toldDpi, move.toldDpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    program.pump();
+    EXPECT_EQ(outerSize(program.hwnd()), (core::Size{suggested.right - suggested.left, suggested.bottom - suggested.top}));
+    const PaneWidths change = odd ? move.oddStart : move.evenStart;
+    EXPECT_EQ(widths(), (PaneWidths{before.left + change.left, before.right + change.right}))
+        << "from " << before << ", " << move.dx << " wider, " << (odd ? "odd" : "even") << " first division";
+    EXPECT_EQ(GetFocus(), focused) << "the focus moved";
+    expectTable(std::string("after ") + move.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, LayoutDpiMove, ::testing::ValuesIn(dpiMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The messages that moving or sizing a window sends it.
 std::vector<RecordedMessage> positionTraffic(const MessageSpy& spy) {

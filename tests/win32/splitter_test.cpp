@@ -15,15 +15,7 @@
 namespace vornhalt::testing {
 namespace {
 
-struct Widths {
-    int left = 0;
-    int right = 0;
-
-    friend bool operator==(const Widths&, const Widths&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Widths& w) {
-        return out << w.left << " | " << w.right;
-    }
-};
+using Widths = PaneWidths;
 
 class Splitter : public ::testing::Test {
 protected:
@@ -197,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Release, SplitterDrag, ::testing::ValuesIn(releases),
 
 TEST_F(Splitter, DragStopsWhereAPaneIsAtItsMinimumWidth) {
     const int h = measures.px.handle;
-    const int minimum = measures.editMinimum.width;  // 20 dialog units
+    const int minimum = measures.sizes.editMinimum.width;  // 20 dialog units
     struct Case {
         const char* name;
         int distance;

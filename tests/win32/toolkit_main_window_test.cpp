@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dpi.h"
+#include <optional>
+
+#include "tests/support/dpi_metrics.h"
 #include "tests/support/spy.h"
 #include "tests/win32/program_window.h"
 #include "toolkit/dpi.h"
@@ -27,22 +29,18 @@ RECT rectInParent(HWND window) {
     return bounds;
 }
 
-// The minimum outer size, 800 by 600 at 96 dpi, at the DPIs that the tests run at; the DPI
-// as the system gives it for the window's screen.
+// 800 x 600 in 96-dpi units, written out per DPI; the DPI as the system gives it for the
+// window's screen, not as the toolkit reads it.
 core::Size scaledMinimum(HWND window) {
-    struct Row {
-        int dpi;
-        core::Size minimum;
-    };
-    constexpr Row rows[] = {{96, {800, 600}}, {120, {1000, 750}}, {144, {1200, 900}}, {192, {1600, 1200}}};
     HDC dc = GetDC(window);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(window, dc);
-    for (const Row& row : rows) {
-        if (row.dpi == dpi) return row.minimum;
+    const std::optional<DpiMetrics> metrics = metricsFor(dpi);
+    if (!metrics) {
+        ADD_FAILURE() << "no minimum size listed for " << dpi << " dpi";
+        return {};
     }
-    ADD_FAILURE() << "no minimum size listed for " << dpi << " dpi";
-    return {};
+    return metrics->minimumOuter;
 }
 
 TEST(MainWindow, MinimumTrackingSizeIsTheScaledMinimumOnceShownAndNotSuspended) {
