@@ -145,6 +145,7 @@ void Widget::applyControlFont(bool force) {
     if (force || font != appliedFont_) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         appliedFont_ = font;
+        requestLayout();  // the font sets the control's measures
     }
 }
 

@@ -88,7 +88,8 @@ public:
     core::Size size() const { return size_; }
 
     // Sends the control font for the window's current DPI when it differs from the one
-    // last sent (or always, with force); the DPI-change step of every control.
+    // last sent (or always, with force), and then requests a layout; the DPI-change step
+    // of every control.
     void applyControlFont(bool force);
     // The widget and everything inside it take the current DPI.
     virtual void applyDpi();

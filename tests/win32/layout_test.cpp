@@ -278,5 +278,29 @@ TEST_F(Layout, BoxSettingRequestsAPassOnlyWhenItChanges) {
         << "the new spacing above the escape button";
 }
 
+// Applying the control font changes what a control measures, so it asks for a layout; a font
+// that is not sent again asks for nothing.
+TEST_F(Layout, ApplyingTheControlFontRequestsAPass) {
+    struct Case {
+        const char* name;
+        toolkit::Widget* widget;
+        bool force;  // sent even when it is the font last applied
+        long passes;
+    };
+    const Case cases[] = {
+        {"escape button, sent", program.button, true, 1},
+        {"escape button, already applied", program.button, false, 0},
+        {"input edit, sent", program.inTE, true, 1},
+        {"site link, sent", program.link, true, 1},
+    };
+    for (const Case& row : cases) {
+        MessageSpy button(program.button->hwnd());
+        row.widget->applyControlFont(row.force);
+        program.pump();
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), row.passes) << row.name;
+    }
+    expectTable("after the control font");
+}
+
 }  // namespace
 }  // namespace vornhalt::testing
