@@ -198,9 +198,11 @@ void HSplitter::releaseOnHandle(SplitterHandle& handle) {
     const RECT strip{at.x, at.y, at.x + at.width, at.y + at.height};
     RedrawWindow(hwnd(), &strip, nullptr, RDW_INVALIDATE | RDW_ERASE);
     if (found) {
-        // Resuming redraws each pane and asks for the layout that gives them their new widths.
-        neighbours.left->setSuspended(false);
-        neighbours.right->setSuspended(false);
+        // Resuming redraws each pane; then one pass, with neither pane suspended any more,
+        // gives them their new widths.
+        neighbours.left->setSuspended(false, false);
+        neighbours.right->setSuspended(false, false);
+        requestLayout();
     }
 }
 

@@ -192,6 +192,25 @@ TEST_P(SplitterDrag, MovesOnlyTheHandleUntilTheReleaseThenThePanesMeetIt) {
     EXPECT_EQ(program.splitter->state().panes[1].explicitSize, 0);
 }
 
+// Both panes are resumed before the one pass that gives them their new widths; a left-button
+// release that then lets the capture go ends nothing a second time.
+TEST_P(SplitterDrag, OneReleaseRunsOneLayoutPass) {
+    const int start = handleX();
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, start + 2);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, start + 2 - 40);
+    ASSERT_EQ(handleX(), start - 40);
+    MessageSpy button(program.button->hwnd());
+    const Release& release = GetParam();
+    mouse(release.message, release.buttonsAfter, start + 2 - 40);
+    EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), 1) << "passes for one release";
+    if (release.buttonsAfter & MK_LBUTTON) {
+        mouse(WM_LBUTTONUP, 0, start + 2 - 40);
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), 1) << "passes after the left button went up as well";
+    }
+    EXPECT_NE(GetCapture(), handle());
+    EXPECT_EQ(widths(), (Widths{start - 40, splitterWidth() - (start - 40) - measures.px.handle}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Release, SplitterDrag, ::testing::ValuesIn(releases),
                          [](const auto& info) { return std::string(info.param.name); });
 
