@@ -72,6 +72,14 @@ LRESULT SplitterHandle::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MBUTTONUP:
         splitter().releaseOnHandle(*this);
         break;
+    case WM_CAPTURECHANGED:
+        // The mouse went elsewhere mid-drag (another window took it, a menu or dialog ended
+        // the mode, Alt+Tab): no release will come, so the drag ends here as one would. The
+        // handle's own release has already ended its drag when it lets the capture go.
+        if (reinterpret_cast<HWND>(lParam) != hwnd()) {
+            splitter().releaseOnHandle(*this);
+        }
+        break;
     default:
         break;
     }
