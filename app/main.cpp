@@ -1,6 +1,7 @@
 // Vornhalt: paste source code into the left edit, press "ESCAPE CODE", and copy its
 // HTML-escaped form from the read-only right edit. The link below the button opens the
 // maker's web site.
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,17 @@ namespace platform = vornhalt::platform;
 namespace tk = vornhalt::toolkit;
 namespace decl = vornhalt::toolkit::decl;
 
+namespace {
+
+// A build setting's text in full: the literal's size ends it, not its first NUL, so a NUL
+// in the setting stays in the URL (and fails every start) rather than cutting it short.
+template <std::size_t size>
+std::string settingText(const char (&literal)[size]) {
+    return std::string(literal, size - 1);
+}
+
+}  // namespace
+
 int main() {
     tk::TextEdit* inTE = nullptr;
     tk::TextEdit* outTE = nullptr;
@@ -26,7 +38,7 @@ int main() {
 
     void (*openMakerSite)(const tk::LinkRecord&) = [](const tk::LinkRecord& link) {
         static_cast<void>(link);  // whatever was activated, the same site opens
-        const std::string url = VORNHALT_MAKER_SITE_URL;
+        const std::string url = settingText(VORNHALT_MAKER_SITE_URL);
         platform::Command command = platform::makeCommand("rundll32", {"url.dll,FileProtocolHandler", url});
         if (core::MaybeError error = platform::startCommand(command)) {
             platform::fatal(*error);
@@ -44,7 +56,7 @@ int main() {
 
     decl::LinkLabel linkToMirovane{
         .text = std::string("Yo can get more programs on ") + "<a id=\"mirovane\" href=\"" +
-                VORNHALT_MAKER_SITE_URL + "\">" + VORNHALT_MAKER_SITE_DOMAIN + "</a>",
+                settingText(VORNHALT_MAKER_SITE_URL) + "\">" + settingText(VORNHALT_MAKER_SITE_DOMAIN) + "</a>",
         .onLinkActivated = openMakerSite,
     };
 

@@ -29,6 +29,8 @@ struct BoxSettings {
     Alignment alignment = Alignment::Default;
     bool marginsZero = false;  // keep margins of 0
     bool spacingZero = false;  // keep a spacing of 0
+
+    friend bool operator==(const BoxSettings&, const BoxSettings&) = default;
 };
 
 // The margins and spacing that a box really uses, in 96-DPI units.

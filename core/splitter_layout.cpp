@@ -159,6 +159,10 @@ std::vector<std::size_t> shareWidth(std::span<PaneRecord> records, std::span<con
 std::vector<Rect> layoutSplitter(SplitterState& state, std::span<const LayoutItem> panes, Size client,
                                  int handleWidth) {
     std::span<PaneRecord> records(state.panes);
+    // Each pane's share follows its widget's stretch factor, as this pass measured it.
+    for (std::size_t i = 0; i < records.size() && i < panes.size(); ++i) {
+        records[i].stretch = panes[i].stretch;
+    }
     const int regular = regularSpace(client.width, records.size(), handleWidth);
     if (state.resetPending) {
         resetDivision(records, panes, regular);

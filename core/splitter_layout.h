@@ -19,7 +19,7 @@ int effectiveHandleWidth96(int setting);
 struct PaneRecord {
     int size = 0;          // the pane's width in pixels
     int explicitSize = 0;  // the width the last drag left; 0 while there is none
-    int stretch = 1;       // the pane's share at a division reset
+    int stretch = 1;       // the pane's stretch factor: its share at a division reset and in sharing
     int growth = 0;        // pixels gained minus pixels given back by sharing since the last reset
     bool keepSize = false; // the pane takes no pixel in sharing
 
@@ -55,9 +55,10 @@ void resetDivision(std::span<PaneRecord> records, std::span<const LayoutItem> pa
 std::vector<std::size_t> shareWidth(std::span<PaneRecord> records, std::span<const LayoutItem> panes,
                                     int regular);
 
-// One pass over the splitter's client area: resets the division if the reset flag is
-// set (it stays set until splitterSizeChanged), shares the difference, and gives the
-// rectangles of the children in child order: pane, handle, pane, ...
+// One pass over the splitter's client area: takes each pane item's stretch factor into
+// its record, resets the division if the reset flag is set (it stays set until
+// splitterSizeChanged), shares the difference, and gives the rectangles of the children
+// in child order: pane, handle, pane, ...
 // `panes` are the panes' items in child order, one per record; `handleWidth` is in pixels.
 std::vector<Rect> layoutSplitter(SplitterState& state, std::span<const LayoutItem> panes, Size client,
                                  int handleWidth);

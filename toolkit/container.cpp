@@ -38,6 +38,9 @@ core::MaybeError Container::setBox(const core::BoxSettings& box) {
     if (core::MaybeError error = core::validateAlignment(static_cast<int>(box.alignment))) {
         return error;
     }
+    if (box_ == box) {
+        return std::nullopt;  // the box already has these settings: nothing to lay out again
+    }
     box_ = box;
     requestLayout();
     return std::nullopt;

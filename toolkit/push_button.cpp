@@ -64,7 +64,9 @@ LRESULT PushButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PushButton::onCommand(WORD notificationCode, HWND control) {
-    if (notificationCode == BN_CLICKED && control) {
+    // The container found this button by identifier alone; only a notification that the
+    // button itself sent, carrying its own handle, clicks it.
+    if (notificationCode == BN_CLICKED && control == hwnd()) {
         clicked.raise();
     }
 }

@@ -72,6 +72,14 @@ LRESULT SplitterHandle::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MBUTTONUP:
         splitter().releaseOnHandle(*this);
         break;
+    case WM_CAPTURECHANGED:
+        // The mouse went elsewhere mid-drag (another window took it, a menu or dialog ended
+        // the mode, Alt+Tab): no release will come, so the drag ends here as one would. The
+        // handle's own release has already ended its drag when it lets the capture go.
+        if (reinterpret_cast<HWND>(lParam) != hwnd()) {
+            splitter().releaseOnHandle(*this);
+        }
+        break;
     default:
         break;
     }
@@ -198,9 +206,11 @@ void HSplitter::releaseOnHandle(SplitterHandle& handle) {
     const RECT strip{at.x, at.y, at.x + at.width, at.y + at.height};
     RedrawWindow(hwnd(), &strip, nullptr, RDW_INVALIDATE | RDW_ERASE);
     if (found) {
-        // Resuming redraws each pane and asks for the layout that gives them their new widths.
-        neighbours.left->setSuspended(false);
-        neighbours.right->setSuspended(false);
+        // Resuming redraws each pane; then one pass, with neither pane suspended any more,
+        // gives them their new widths.
+        neighbours.left->setSuspended(false, false);
+        neighbours.right->setSuspended(false, false);
+        requestLayout();
     }
 }
 

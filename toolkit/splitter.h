@@ -47,8 +47,8 @@ public:
     // Dragging, from the handle's mouse messages (x in the handle's client coordinates):
     // a press of the left button alone begins a drag at the grab point; each move while
     // dragging moves only the handle, kept between the panes' minimum widths; the first
-    // release of any button ends it, gives the panes the widths that meet the handle and
-    // asks for a layout.
+    // release of any button, or the loss of the mouse capture, ends it, gives the panes the
+    // widths that meet the handle and asks for one layout.
     void pressOnHandle(SplitterHandle& handle, WPARAM buttons, int x);
     void moveOnHandle(SplitterHandle& handle, int x);
     void releaseOnHandle(SplitterHandle& handle);

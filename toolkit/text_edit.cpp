@@ -63,7 +63,9 @@ LRESULT TextEdit::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         // Enter, characters and arrows stay in the edit; Tab, Shift+Tab and Escape go to the
         // dialog-key handling, which selects the whole text when it tabs into the edit.
-        if (wParam == VK_RETURN) {
+        // wParam names a key only when lParam carries the message being handled; asked
+        // without one, the edit gives its general answer.
+        if (lParam != 0 && wParam == VK_RETURN) {
             return DLGC_WANTALLKEYS;
         }
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

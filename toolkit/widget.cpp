@@ -106,7 +106,7 @@ core::MaybeError Widget::setAlignment(core::Alignment alignment) {
     return outcome.error;
 }
 
-void Widget::setSuspended(bool suspended) {
+void Widget::setSuspended(bool suspended, bool requestLayoutOnResume) {
     if (suspended == suspended_) {
         return;
     }
@@ -115,6 +115,9 @@ void Widget::setSuspended(bool suspended) {
     SendMessageW(target, WM_SETREDRAW, suspended ? FALSE : TRUE, 0);
     if (!suspended) {
         InvalidateRect(target, nullptr, TRUE);
+        if (!requestLayoutOnResume) {
+            return;
+        }
         Widget* requester = fromHandle(target);
         (requester ? requester : this)->requestLayout();
     }
@@ -145,6 +148,7 @@ void Widget::applyControlFont(bool force) {
     if (force || font != appliedFont_) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         appliedFont_ = font;
+        requestLayout();  // the font sets the control's measures
     }
 }
 

@@ -71,9 +71,10 @@ public:
     core::MaybeError setAlignment(core::Alignment alignment);
 
     // While suspended a widget does not redraw, and layout requests passing through it are
-    // dropped. Resuming redraws it and requests a layout.
+    // dropped. Resuming redraws it and requests a layout, unless the caller resumes several
+    // widgets and then asks for the one pass itself (requestLayoutOnResume false).
     bool suspended() const { return suspended_; }
-    void setSuspended(bool suspended);
+    void setSuspended(bool suspended, bool requestLayoutOnResume = true);
 
     // Asks for a layout pass over the whole main window, climbing from this widget.
     void requestLayout();
@@ -88,7 +89,8 @@ public:
     core::Size size() const { return size_; }
 
     // Sends the control font for the window's current DPI when it differs from the one
-    // last sent (or always, with force); the DPI-change step of every control.
+    // last sent (or always, with force), and then requests a layout; the DPI-change step
+    // of every control.
     void applyControlFont(bool force);
     // The widget and everything inside it take the current DPI.
     virtual void applyDpi();

@@ -29,8 +29,8 @@ struct ProgramUnderTest {
 
     // Starts the program and waits until its window is shown and the input edit has the
     // focus; gives what went wrong, empty on success.
-    std::string open(const RunningProgram::Environment& environment = {}) {
-        if (std::string failure = program.start(binPath(L"vornhalt.exe"), environment); !failure.empty()) {
+    std::string open(const RunningProgram::Environment& environment = {}, const wchar_t* executable = L"vornhalt.exe") {
+        if (std::string failure = program.start(binPath(executable), environment); !failure.empty()) {
             return failure;
         }
         main = program.waitForWindow();

@@ -126,6 +126,37 @@ TEST(Splitter, SharesChangesOfWidthPixelByPixel) {
     }
 }
 
+// The stretch factor that a pass measured on each pane's widget weighs that pane's share: at
+// the division reset, and in sharing, where each pixel goes to the smaller growth per factor.
+TEST(Splitter, PaneStretchFactorsWeighTheShares) {
+    struct Case {
+        const char* name;
+        int leftStretch, rightStretch;
+        int change;  // of the splitter's width after the first division of 760
+        int wantFirstLeft, wantFirstRight;
+        int wantLeftGain, wantRightGain;
+    };
+    const Case cases[] = {
+        {"equal factors widened by 40", 1, 1, 40, 380, 380, 20, 20},
+        {"factor 3 on the left widened by 40", 3, 1, 40, 570, 190, 30, 10},
+        // 253.33 and 506.67 with the fractions dropped; the pixel left over goes left.
+        {"factor 2 on the right narrowed by 30", 1, 2, -30, 254, 506, -11, -19},
+    };
+    for (const Case& c : cases) {
+        std::vector<LayoutItem> panes = twoEdits;
+        panes[0].stretch = c.leftStretch;
+        panes[1].stretch = c.rightStretch;
+        SplitterState state = newSplitter();
+        std::vector<Rect> rects = layoutSplitter(state, panes, {765, 300}, handle96);
+        EXPECT_EQ(rects[0].width, c.wantFirstLeft) << c.name;
+        EXPECT_EQ(rects[2].width, c.wantFirstRight) << c.name;
+        splitterSizeChanged(state);
+        rects = layoutSplitter(state, panes, {765 + c.change, 300}, handle96);
+        EXPECT_EQ(rects[0].width - c.wantFirstLeft, c.wantLeftGain) << c.name;
+        EXPECT_EQ(rects[2].width - c.wantFirstRight, c.wantRightGain) << c.name;
+    }
+}
+
 TEST(Splitter, PixelsStopAtMinimumsMaximumsAndKeepSize) {
     struct Case {
         const char* name;

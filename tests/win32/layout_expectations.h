@@ -16,6 +16,7 @@
 #include "core/geometry.h"
 #include "tests/support/dpi_metrics.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/spy.h"
 #include "tests/support/windows.h"
 #include "tests/unit/layout_printers.h"
 #include "tests/win32/program_window.h"
@@ -25,6 +26,13 @@
 #endif
 
 namespace vornhalt::testing {
+
+// How often the spied window received a message; on the escape button, BCM_GETIDEALSIZE
+// counts layout passes, since each pass measures the button once.
+inline long countOf(const MessageSpy& spy, UINT message) {
+    return std::count_if(spy.messages().begin(), spy.messages().end(),
+                         [message](const RecordedMessage& m) { return m.message == message; });
+}
 
 // A window's rectangle relative to its parent's client area.
 inline core::Rect rectInParent(HWND window) {

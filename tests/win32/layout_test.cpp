@@ -279,11 +279,6 @@ std::vector<RecordedMessage> positionTraffic(const MessageSpy& spy) {
     return moves;
 }
 
-long countOf(const MessageSpy& spy, UINT message) {
-    return std::count_if(spy.messages().begin(), spy.messages().end(),
-                         [message](const RecordedMessage& m) { return m.message == message; });
-}
-
 TEST_F(Layout, ResultThatChangesNothingMovesNothing) {
     struct Spied {
         const char* name;
@@ -329,6 +324,59 @@ TEST_F(Layout, RequestsInsideTheClickedEventRunOnceAfterIt) {
     EXPECT_EQ(program.escapes, 1);
     EXPECT_GT(rectInParent(program.link->hwnd()).width, linkBefore.width);
     expectTable("after the clicked event");
+}
+
+// A box setting equal to the current one changes nothing; a new one asks for one pass.
+TEST_F(Layout, BoxSettingRequestsAPassOnlyWhenItChanges) {
+    toolkit::Container& container = program.window().clientArea();
+    ASSERT_TRUE(container.box());
+    core::BoxSettings wider = *container.box();
+    wider.spacing = core::boxSpacing96 + 1;
+    struct Case {
+        const char* name;
+        core::BoxSettings box;
+        long passes;
+    };
+    const Case cases[] = {
+        {"the current settings again", *container.box(), 0},
+        {"a new spacing", wider, 1},
+        {"that spacing again", wider, 0},
+    };
+    for (const Case& row : cases) {
+        MessageSpy button(program.button->hwnd());
+        EXPECT_EQ(container.setBox(row.box), std::nullopt) << row.name;
+        program.pump();
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), row.passes) << row.name;
+        EXPECT_TRUE(container.box() == row.box) << row.name;
+    }
+    const core::Rect splitter = rectInParent(program.splitter->hwnd());
+    EXPECT_EQ(rectInParent(program.button->hwnd()).y - (splitter.y + splitter.height),
+              core::scale96(wider.spacing, toolkit::dpiForWindow(program.hwnd())))
+        << "the new spacing above the escape button";
+}
+
+// Applying the control font changes what a control measures, so it asks for a layout; a font
+// that is not sent again asks for nothing.
+TEST_F(Layout, ApplyingTheControlFontRequestsAPass) {
+    struct Case {
+        const char* name;
+        toolkit::Widget* widget;
+        bool force;  // sent even when it is the font last applied
+        long passes;
+    };
+    const Case cases[] = {
+        {"escape button, sent", program.button, true, 1},
+        {"escape button, already applied", program.button, false, 0},
+        {"input edit, sent", program.inTE, true, 1},
+        {"site link, sent", program.link, true, 1},
+    };
+    for (const Case& row : cases) {
+        MessageSpy button(program.button->hwnd());
+        row.widget->applyControlFont(row.force);
+        program.pump();
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), row.passes) << row.name;
+    }
+    expectTable("after the control font");
 }
 
 }  // namespace

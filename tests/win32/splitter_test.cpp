@@ -184,8 +184,74 @@ TEST_P(SplitterDrag, MovesOnlyTheHandleUntilTheReleaseThenThePanesMeetIt) {
     EXPECT_EQ(program.splitter->state().panes[1].explicitSize, 0);
 }
 
+// Both panes are resumed before the one pass that gives them their new widths; a left-button
+// release that then lets the capture go ends nothing a second time.
+TEST_P(SplitterDrag, OneReleaseRunsOneLayoutPass) {
+    const int start = handleX();
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, start + 2);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, start + 2 - 40);
+    ASSERT_EQ(handleX(), start - 40);
+    MessageSpy button(program.button->hwnd());
+    const Release& release = GetParam();
+    mouse(release.message, release.buttonsAfter, start + 2 - 40);
+    EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), 1) << "passes for one release";
+    if (release.buttonsAfter & MK_LBUTTON) {
+        mouse(WM_LBUTTONUP, 0, start + 2 - 40);
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), 1) << "passes after the left button went up as well";
+    }
+    EXPECT_NE(GetCapture(), handle());
+    EXPECT_EQ(widths(), (Widths{start - 40, splitterWidth() - (start - 40) - measures.px.handle}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Release, SplitterDrag, ::testing::ValuesIn(releases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// No release comes when the handle loses the mouse capture mid-drag: another window takes the
+// mouse, or a menu, a dialog or Alt+Tab ends the mode. The drag ends there, as a release at
+// the handle's place would end it.
+TEST_F(Splitter, DragEndsWhenTheHandleLosesTheCapture) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Loss {
+        const char* name;
+        HWND taker;  // the window that takes the capture; none: it is released
+    };
+    const Loss losses[] = {
+        {"another window takes the capture", other},
+        {"the capture is released", nullptr},
+    };
+    const int h = measures.px.handle;
+    for (const Loss& loss : losses) {
+        const int start = handleX();
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, start + 2);
+        ASSERT_EQ(GetCapture(), handle()) << loss.name;
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, start + 2 - 60);
+        ASSERT_EQ(handleX(), start - 60) << loss.name;
+
+        MessageSpy button(program.button->hwnd());
+        if (loss.taker) {
+            SetCapture(loss.taker);
+        } else {
+            ReleaseCapture();
+        }
+        program.pump();
+        const int at = start - 60;
+        const Widths met{at, splitterWidth() - at - h};
+        EXPECT_EQ(program.splitter->draggedHandle(), nullptr) << loss.name;
+        EXPECT_EQ(widths(), met) << loss.name << ": the panes meet the handle";
+        EXPECT_EQ(rectInParent(program.outTE->hwnd()).x, at + h) << loss.name;
+        EXPECT_EQ(erasedColour(handle(), RGB(1, 2, 3)), RGB(1, 2, 3)) << loss.name << ": the handle stays shaded";
+        EXPECT_EQ(countOf(button, BCM_GETIDEALSIZE), 1) << loss.name << ": passes";
+
+        // A later move without the button moves nothing.
+        mouse(WM_MOUSEMOVE, 0, start + 2 - 180);
+        EXPECT_EQ(handleX(), at) << loss.name;
+        EXPECT_EQ(widths(), met) << loss.name;
+        ReleaseCapture();
+        program.pump();
+    }
+    DestroyWindow(other);
+}
 
 TEST_F(Splitter, DragStopsWhereAPaneIsAtItsMinimumWidth) {
     const int h = measures.px.handle;

@@ -18,16 +18,37 @@ protected:
     ProgramWindow program;
 };
 
+struct DialogCodeCase {
+    const char* name;
+    WPARAM key;
+    bool withMessage;  // lParam carries the key's message; else 0
+    LRESULT answer;
+};
+
+constexpr LRESULT editGeneralCode = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+
+const DialogCodeCase dialogCodeCases[] = {
+    {"Enter", VK_RETURN, true, DLGC_WANTALLKEYS},
+    {"no key", 0, true, editGeneralCode},
+    {"Tab", VK_TAB, true, editGeneralCode},
+    {"Escape", VK_ESCAPE, true, editGeneralCode},
+    {"A", 'A', true, editGeneralCode},
+    {"left arrow", VK_LEFT, true, editGeneralCode},
+    // Asked without a message, wParam names no key, whatever it holds.
+    {"VK_RETURN without a message", VK_RETURN, false, editGeneralCode},
+    {"0 without a message", 0, false, editGeneralCode},
+};
+
 TEST_F(Controls, EditsAnswerTheirDialogCodesThemselves) {
-    MSG key{};
-    key.message = WM_KEYDOWN;
     for (HWND edit : {program.inTE->hwnd(), program.outTE->hwnd()}) {
-        EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, VK_RETURN, 0), DLGC_WANTALLKEYS);
-        for (WPARAM other : {WPARAM{0}, WPARAM{VK_TAB}, WPARAM{VK_ESCAPE}, WPARAM{'A'}, WPARAM{VK_LEFT}}) {
-            key.wParam = other;
-            EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, other, reinterpret_cast<LPARAM>(&key)),
-                      DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS)
-                << "key " << other;
+        for (const DialogCodeCase& row : dialogCodeCases) {
+            MSG key{};
+            key.hwnd = edit;
+            key.message = WM_KEYDOWN;
+            key.wParam = row.key;
+            EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, row.key, row.withMessage ? reinterpret_cast<LPARAM>(&key) : 0),
+                      row.answer)
+                << row.name << (edit == program.inTE->hwnd() ? ", input edit" : ", output edit");
         }
     }
 }

@@ -16,33 +16,40 @@ protected:
     ProgramWindow program;
 };
 
+// The control handle that a command carries in lParam.
+enum class Sender { None, Button, OtherWindow, One };
+
 struct CommandCase {
     const char* name;
     bool toMainWindow;  // else to the client-area container
     int id;             // -1: the escape button's identifier
     WORD code;
-    bool withHandle;
+    Sender sender;
     int clicks;
 };
 
 const CommandCase commandCases[] = {
-    {"BN_CLICKED with the button's handle, to the container", false, -1, BN_CLICKED, true, 1},
-    {"BN_CLICKED with the button's handle, to the main window", true, -1, BN_CLICKED, true, 1},
-    {"another notification code", false, -1, BN_SETFOCUS, true, 0},
-    {"BN_CLICKED without a handle", false, -1, BN_CLICKED, false, 0},
-    {"an identifier no child has", false, 99, BN_CLICKED, true, 0},
-    {"IDOK without a handle", true, IDOK, 0, false, 0},
-    {"IDCANCEL without a handle", true, IDCANCEL, 0, false, 0},
+    {"BN_CLICKED with the button's handle, to the container", false, -1, BN_CLICKED, Sender::Button, 1},
+    {"BN_CLICKED with the button's handle, to the main window", true, -1, BN_CLICKED, Sender::Button, 1},
+    {"another notification code", false, -1, BN_SETFOCUS, Sender::Button, 0},
+    {"BN_CLICKED without a handle", false, -1, BN_CLICKED, Sender::None, 0},
+    {"BN_CLICKED with the button's identifier and another window's handle", false, -1, BN_CLICKED,
+     Sender::OtherWindow, 0},
+    {"BN_CLICKED with the button's identifier and the handle 1", true, -1, BN_CLICKED, Sender::One, 0},
+    {"an identifier no child has", false, 99, BN_CLICKED, Sender::Button, 0},
+    {"IDOK without a handle", true, IDOK, 0, Sender::None, 0},
+    {"IDCANCEL without a handle", true, IDCANCEL, 0, Sender::None, 0},
 };
 
-TEST_F(Routing, OnlyBnClickedWithAHandleClicksTheButton) {
+TEST_F(Routing, OnlyBnClickedWithTheButtonsOwnHandleClicksIt) {
     for (const CommandCase& row : commandCases) {
         const int before = program.escapes;
         HWND target = row.toMainWindow ? program.hwnd() : program.window().clientArea().hwnd();
         const int id = row.id < 0 ? GetDlgCtrlID(program.button->hwnd()) : row.id;
-        const LRESULT answer =
-            SendMessageW(target, WM_COMMAND, MAKEWPARAM(id, row.code),
-                         row.withHandle ? reinterpret_cast<LPARAM>(program.button->hwnd()) : 0);
+        const LPARAM senders[] = {0, reinterpret_cast<LPARAM>(program.button->hwnd()),
+                                  reinterpret_cast<LPARAM>(program.inTE->hwnd()), 1};
+        const LRESULT answer = SendMessageW(target, WM_COMMAND, MAKEWPARAM(id, row.code),
+                                            senders[static_cast<int>(row.sender)]);
         EXPECT_EQ(program.escapes - before, row.clicks) << row.name;
         EXPECT_EQ(answer, 0) << row.name;
     }
