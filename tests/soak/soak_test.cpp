@@ -94,27 +94,6 @@ long long textLength(HWND window) {
     return static_cast<long long>(length);
 }
 
-// The handles open in another process, as GetProcessHandleCount tells them. Wine answers 0
-// there; then each handle value that can be duplicated out of the process is one. Handle
-// values are handed out lowest free first, so a long run of unused values ends the table.
-int handleCount(HANDLE process) {
-    DWORD told = 0;
-    if (GetProcessHandleCount(process, &told) && told != 0) return static_cast<int>(told);
-    int count = 0;
-    for (std::uintptr_t value = 4, unused = 0; unused < 4096; value += 4) {
-        HANDLE copy = nullptr;
-        if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
-                            DUPLICATE_SAME_ACCESS)) {
-            CloseHandle(copy);
-            ++count;
-            unused = 0;
-        } else {
-            ++unused;
-        }
-    }
-    return count;
-}
-
 std::size_t privateBytes(HANDLE process) {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
@@ -583,7 +562,7 @@ struct Counts {
 };
 
 Counts countsOf(const ProgramUnderTest& app, const FontSpy& spy) {
-    return {handleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process()),
+    return {openHandleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process()),
             spy.heaps(app.main)};
 }
 

@@ -2,6 +2,8 @@
 
 #include "tests/support/deadline.h"
 
+#include <cstdint>
+
 namespace vornhalt::testing {
 namespace {
 
@@ -140,6 +142,32 @@ void ChildProcess::end() {
 std::string ChildProcess::standardOutput() const { return readAll(output_); }
 
 std::string ChildProcess::standardError() const { return readAll(error_); }
+
+int openHandleCount(HANDLE process) {
+    DWORD told = 0;
+    if (GetProcessHandleCount(process, &told) && told != 0) return static_cast<int>(told);
+    const bool self = GetProcessId(process) == GetCurrentProcessId();
+    const auto inUse = [&](HANDLE value) {
+        if (self) {
+            DWORD flags = 0;
+            return GetHandleInformation(value, &flags) != FALSE;
+        }
+        HANDLE copy = nullptr;
+        if (!DuplicateHandle(process, value, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return false;
+        CloseHandle(copy);
+        return true;
+    };
+    int count = 0;
+    for (std::uintptr_t value = 4, unused = 0; unused < 4096; value += 4) {
+        if (inUse(reinterpret_cast<HANDLE>(value))) {
+            ++count;
+            unused = 0;
+        } else {
+            ++unused;
+        }
+    }
+    return count;
+}
 
 ChildRun runChild(const std::wstring& program, const std::wstring& commandLine, bool standardErrorHandle) {
     ChildRun run;

@@ -64,6 +64,12 @@ struct ChildRun {
 // Runs a program to its end (processDeadlineMs at most) as ChildProcess starts it.
 ChildRun runChild(const std::wstring& program, const std::wstring& commandLine, bool standardErrorHandle = true);
 
+// The handles open in a process: what GetProcessHandleCount tells, or, where it answers 0
+// (as Wine does), the handle values in use, each found by probing: duplicating it out of
+// another process, reading its information in this one. Handle values are handed out lowest
+// free first, so a long run of unused values ends the table.
+int openHandleCount(HANDLE process = GetCurrentProcess());
+
 // A deadline for waiting on a process: generous, since a test that waits has already failed
 // if it reaches it, and short enough that a test's few waits fit inside its time-out.
 constexpr unsigned long processDeadlineMs = 20000;
