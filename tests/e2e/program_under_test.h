@@ -142,10 +142,19 @@ struct ProgramUnderTest {
 // A drag of the splitter's handle with the left button of the real mouse, at absolute places
 // on the screen, each input given only once the program has handled the one before it: the
 // press once the pointer is on the handle, each move once the handle holds the capture or
-// stands where the move before put it, the release once it stands where the last move put it.
-// The system gives each mouse message the pointer's place relative to the handle as the
-// handle stands when the program takes the message, so a move cannot count twice, as a
-// posted one whose place was computed before the program handled the move before it could.
+// stands where the move before put it. The system gives each mouse message the pointer's
+// place relative to the handle as the handle stands when the program takes the message, so a
+// move cannot count twice, as a posted one whose place was computed before the program
+// handled the move before it could.
+//
+// Under Wine each move of the real pointer is also reported back by the X server as a motion
+// of the pointer, which the program's thread turns into a mouse move of its own when it
+// reads it; under load one can come after later input and put the captured handle back at
+// an earlier place for a moment (measured in 600 drags given as fast as the program took
+// them: 3 ended off their last place, one where the halfway move had put the handle). So
+// the release goes in one input with a last move to the last place: wherever a late motion
+// put the handle, it is released where the pointer is. Posted messages would not do: the
+// system also makes up moves from where the real pointer is, and the handle follows those.
 // Each step gives what did not happen, empty when it did.
 class HandleDrag {
 public:
@@ -163,7 +172,8 @@ public:
         GetWindowRect(app_.handle, &handle);
         grab_ = grab;
         y_ = (handle.top + handle.bottom) / 2;
-        if (!moveMouseTo({handle.left + grab, y_}, moveDeadlineMs)) return "the pointer did not reach the handle";
+        pointer_ = {handle.left + grab, y_};
+        if (!moveMouseTo(pointer_, moveDeadlineMs)) return "the pointer did not reach the handle";
         buttons(MOUSEEVENTF_LEFTDOWN);
         if (!app_.waitFor([&] { return app_.captureWindow() == app_.handle; })) {
             return "the handle did not take the mouse capture";
@@ -177,6 +187,7 @@ public:
         POINT pointer{x + grab_, 0};
         ClientToScreen(app_.splitter, &pointer);
         pointer.y = y_;
+        pointer_ = pointer;
         if (!moveMouseTo(pointer, moveDeadlineMs)) return "the pointer did not reach " + std::to_string(pointer.x);
         if (!app_.waitFor([&] { return handleX() == x; })) {
             return "the handle did not follow the pointer to " + std::to_string(x) + ", got " +
@@ -185,9 +196,11 @@ public:
         return {};
     }
 
-    // Releases the left button; waits until the handle has let the capture go.
+    // Releases the left button where the last step put the pointer; waits until the handle
+    // has let the capture go.
     std::string release() {
-        buttons(MOUSEEVENTF_LEFTUP);
+        INPUT input = mouseInputAt(pointer_, MOUSEEVENTF_LEFTUP);
+        SendInput(1, &input, sizeof input);
         if (!app_.waitFor([&] { return app_.captureWindow() == nullptr; })) {
             return "the handle kept the mouse capture after the release";
         }
@@ -207,6 +220,7 @@ private:
     const ProgramUnderTest& app_;
     int grab_ = 2;
     LONG y_ = 0;
+    POINT pointer_{};
 };
 
 }  // namespace vornhalt::testing

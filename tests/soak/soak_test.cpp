@@ -399,9 +399,12 @@ public:
     }
 
     // A drag of the handle to a random place with the real mouse, each input given once the
-    // program has handled the one before (HandleDrag): the press once the pointer is on the
-    // handle, each move once the handle holds the capture or stands where the move before put
-    // it. Every drag that does not end where its last move put the handle is a failure.
+    // program has handled the one before (HandleDrag). The soak used to try a drag again when
+    // its input seemed lost under load. Its drag, repeated 300 times by itself under load,
+    // lost no press, and 7 ended off their last place: Wine reports each move of the real
+    // pointer back through the X server, and such a report came after later input and put
+    // the handle back at an earlier place (see HandleDrag). Now the release carries the last
+    // place, no drag is tried again, and every drag that does not end there fails.
     void drag() {
         ++drags_;
         const std::string name = "drag " + std::to_string(drags_);
