@@ -102,15 +102,48 @@ TEST_P(Escaping, ClearingTheInputEmptiesTheOutput) {
     EXPECT_TRUE(outputBecomes(u"")) << "got " << core::utf8FromUtf16(rawWindowText(app.output));
 }
 
+// Real source lines, as a user pastes code, each with its escaped form written out.
+struct SourceLine {
+    std::u16string text;
+    std::u16string escaped;
+};
+
+const SourceLine sourceLines[] = {
+    {u"#include <windows.h>", u"#include &lt;windows.h&gt;"},
+    {u"", u""},
+    {u"template <typename T> bool less(const T& a, const T& b) { return a < b; }",
+     u"template &lt;typename T&gt; bool less(const T&amp; a, const T&amp; b) { return a &lt; b; }"},
+    {u"    std::vector<std::pair<int, std::string>> pairs;",
+     u"    std::vector&lt;std::pair&lt;int, std::string&gt;&gt; pairs;"},
+    {u"    if (count > 0 && name != \"\") {", u"    if (count &gt; 0 &amp;&amp; name != &#34;&#34;) {"},
+    {u"        const char quote = '\\'';", u"        const char quote = &#39;\\&#39;&#39;;"},
+    {u"\tfor (auto& [key, value] : table) out << key << '=' << value << \"\\n\";",
+     u"\tfor (auto&amp; [key, value] : table) out &lt;&lt; key &lt;&lt; &#39;=&#39; &lt;&lt; value &lt;&lt; &#34;\\n&#34;;"},
+    {u"    // Gives \"&amp;\" for '&', as the page wants it.",
+     u"    // Gives &#34;&amp;amp;&#34; for &#39;&amp;&#39;, as the page wants it."},
+    {u"    return x >= y ? x->next : nullptr;", u"    return x &gt;= y ? x-&gt;next : nullptr;"},
+    {u"}", u"}"},
+};
+
 // The system edit's own limit would cut a paste at 30,000 characters; the input edit takes a
 // paste of 100,000, and all of it is escaped.
 TEST_P(Escaping, PasteOfAHundredThousandCharactersArrivesWholeAndIsEscapedWhole) {
+    // The lines over and over, each ended with CR LF, and last a comment line of dashes that
+    // makes up the 100,000 characters.
+    constexpr std::size_t total = 100000;
+    constexpr std::size_t shortestPad = 4;  // "//" and CR LF
     std::u16string pasted;
     std::u16string escaped;
-    for (int i = 0; i < 50000; ++i) {
-        pasted += u"a<";
-        escaped += u"a&lt;";
+    for (std::size_t i = 0;; ++i) {
+        const SourceLine& line = sourceLines[i % std::size(sourceLines)];
+        if (pasted.size() + line.text.size() + 2 + shortestPad > total) break;
+        pasted += line.text + u"\r\n";
+        escaped += line.escaped + u"\r\n";
     }
+    const std::u16string pad = u"//" + std::u16string(total - pasted.size() - shortestPad, u'-') + u"\r\n";
+    pasted += pad;
+    escaped += pad;
+    ASSERT_EQ(pasted.size(), total);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(char16_t));
@@ -125,11 +158,16 @@ TEST_P(Escaping, PasteOfAHundredThousandCharactersArrivesWholeAndIsEscapedWhole)
     pressKey('V', {VK_CONTROL});
     // Wine's edit control takes its time over 100,000 characters in a sized window.
     constexpr DWORD bulkDeadlineMs = 60000;
-    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0) == 100000; }, bulkDeadlineMs))
-        << "want 100000 characters pasted, got " << SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0);
+    const LRESULT pastedLength = static_cast<LRESULT>(pasted.size());
+    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0) == pastedLength; },
+                            bulkDeadlineMs))
+        << "want " << pastedLength << " characters pasted, got " << SendMessageW(app.input, WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_TRUE(rawWindowText(app.input) == pasted) << "the pasted text differs";
     ASSERT_NO_FATAL_FAILURE(pressButton(app, GetParam()));
-    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0) == 250000; }, bulkDeadlineMs))
-        << "want 250000 characters escaped, got " << SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0);
+    const LRESULT escapedLength = static_cast<LRESULT>(escaped.size());
+    EXPECT_TRUE(app.waitFor([&] { return SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0) == escapedLength; },
+                            bulkDeadlineMs))
+        << "want " << escapedLength << " characters escaped, got " << SendMessageW(app.output, WM_GETTEXTLENGTH, 0, 0);
     EXPECT_TRUE(rawWindowText(app.output) == escaped) << "the escaped text differs";
 }
 

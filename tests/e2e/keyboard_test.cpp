@@ -90,15 +90,6 @@ struct Caret {
 
 int textLength(HWND window) { return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)); }
 
-// Presses and moves of the real mouse: the left button goes down at one screen point, the
-// mouse moves to another in two steps, and the button is released there.
-void dragWithMouse(POINT from, POINT to) {
-    const POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    INPUT inputs[] = {mouseInputAt(from), mouseInputAt(from, MOUSEEVENTF_LEFTDOWN), mouseInputAt(half),
-                      mouseInputAt(to), mouseInputAt(to, MOUSEEVENTF_LEFTUP)};
-    SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
-}
-
 class Keyboard : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,10 +164,7 @@ protected:
 
     // A round trip to the program's UI thread: everything that it was handling when this was
     // sent, queued work included, has been done when it returns.
-    bool roundTrip() const {
-        DWORD_PTR ignored = 0;
-        return SendMessageTimeoutW(app.main, WM_NULL, 0, 0, SMTO_NORMAL, pumpDeadlineMs, &ignored) != 0;
-    }
+    bool roundTrip() const { return testing::roundTrip(app.main, pumpDeadlineMs); }
 
     // Presses the key and gives the windows that took the focus until `want` took it. The
     // event comes while the program is still handling the key: a round trip lets it finish.
@@ -397,11 +385,14 @@ protected:
             SetWindowPos(app.main, nullptr, 0, 0, bounds.right - bounds.left + sign * 40,
                          bounds.bottom - bounds.top + sign * 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
-            ASSERT_TRUE(app.waitPlaced(app.handle));
-            RECT handle{};
-            GetWindowRect(app.handle, &handle);
-            const POINT grab{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
-            dragWithMouse(grab, {grab.x - sign * 60, grab.y});
+            // The left button goes down on the handle, the mouse moves in two steps and the
+            // button is released there.
+            HandleDrag drag(app);
+            ASSERT_EQ(drag.press(), "");
+            const int from = drag.handleX();
+            ASSERT_EQ(drag.moveTo(from - sign * 30), "");
+            ASSERT_EQ(drag.moveTo(from - sign * 60), "");
+            ASSERT_EQ(drag.release(), "");
         }
     }
 };

@@ -1,6 +1,6 @@
 // The running program's layout, read and driven from outside: where the vertical box puts
 // the splitter, the escape button and the site link; how the splitter shares a change of
-// width; dragging its handle with posted mouse messages.
+// width; dragging its handle with the real mouse.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -62,16 +62,6 @@ protected:
         return app.waitFor([&] { return splitter().width == want && panesMeetTheHandle(); });
     }
 
-    // A mouse message to the handle with the mouse at x in the splitter's client area. The
-    // system's own pointer goes there first: while the handle holds the capture, the moves
-    // that the system makes up from the pointer reach it as well.
-    void mouse(UINT message, WPARAM buttons, int splitterX) const {
-        POINT screen{splitterX, 7};
-        ClientToScreen(app.splitter, &screen);
-        SetCursorPos(screen.x, screen.y);
-        PostMessageW(app.handle, message, buttons, MAKELPARAM(splitterX - handleX(), 7));
-    }
-
     ProgramUnderTest app;
     DpiMetrics px{};
     ControlMetrics sizes{};
@@ -111,20 +101,34 @@ TEST_F(RunningLayout, DraggingTheHandleMovesOnlyItThenThePanesMeetIt) {
     const int start = handleX();
     const int left = leftWidth();
     const int right = rightWidth();
-    // A press of the right button and a move: no drag.
-    mouse(WM_RBUTTONDOWN, MK_RBUTTON, start + 2);
-    mouse(WM_MOUSEMOVE, MK_RBUTTON, start + 2 - 50);
-    mouse(WM_RBUTTONUP, 0, start + 2 - 50);
-    // Then the left button, pressed, moved and held.
-    mouse(WM_LBUTTONDOWN, MK_LBUTTON, start + 2);
-    mouse(WM_MOUSEMOVE, MK_LBUTTON, start + 2 - 40);
-    ASSERT_TRUE(app.waitFor([&] { return handleX() == start - 40; })) << "handle at " << handleX();
-    mouse(WM_MOUSEMOVE, MK_LBUTTON, start + 2 - 80);
-    ASSERT_TRUE(app.waitFor([&] { return handleX() == start - 80; }))
-        << "handle at " << handleX() << ": the right button's move counted";
+    HandleDrag drag(app);
+    // A press of the right button on the handle, a move within it and one away from it, and
+    // the release in the margin above the splitter (over an edit the release would open its
+    // menu): no drag.
+    ASSERT_TRUE(app.waitPlaced(app.handle));
+    RECT handle{};
+    GetWindowRect(app.handle, &handle);
+    const auto onHandleRow = [&](int splitterX, LONG y) {
+        POINT screen{splitterX, 0};
+        ClientToScreen(app.splitter, &screen);
+        return POINT{screen.x, y};
+    };
+    const LONG middle = (handle.top + handle.bottom) / 2;
+    constexpr DWORD moveDeadlineMs = 10000;
+    ASSERT_TRUE(moveMouseTo(onHandleRow(start + 2, middle), moveDeadlineMs));
+    HandleDrag::buttons(MOUSEEVENTF_RIGHTDOWN);
+    ASSERT_TRUE(moveMouseTo(onHandleRow(start + 1, middle), moveDeadlineMs));
+    ASSERT_TRUE(moveMouseTo(onHandleRow(start + 2 - 50, handle.top - 3), moveDeadlineMs));
+    HandleDrag::buttons(MOUSEEVENTF_RIGHTUP);
+    // Then the left button, pressed, moved and held. Input is handled in order, so once the
+    // handle holds the capture, the right button's input has been handled.
+    ASSERT_EQ(drag.press(2), "");
+    EXPECT_EQ(handleX(), start) << "the right button's press and moves moved the handle";
+    ASSERT_EQ(drag.moveTo(start - 40), "");
+    ASSERT_EQ(drag.moveTo(start - 80), "");
     EXPECT_EQ(leftWidth(), left) << "the panes moved during the drag";
     EXPECT_EQ(rightWidth(), right) << "the panes moved during the drag";
-    mouse(WM_LBUTTONUP, 0, start + 2 - 80);
+    ASSERT_EQ(drag.release(), "");
     // The two panes move in one deferred positioning, which this process may see half done.
     ASSERT_TRUE(app.waitFor([&] { return leftWidth() == start - 80 && panesMeetTheHandle(); }))
         << "left pane " << leftWidth() << ", right pane " << rightWidth() << ", handle at " << handleX();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/deadline.h"
 #include "tests/support/paths.h"
 #include "tests/support/program.h"
 #include "tests/support/windows.h"
@@ -75,8 +76,7 @@ struct ProgramUnderTest {
     bool waitPlaced(HWND window) const {
         RECT before = rectIn(window, main);
         for (int trip = 0; trip < 100; ++trip) {
-            DWORD_PTR ignored = 0;
-            if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored)) {
+            if (!roundTrip(main, 10000)) {
                 return false;
             }
             const RECT now = rectIn(window, main);
@@ -108,10 +108,10 @@ struct ProgramUnderTest {
         return waitFor([&] { return focusedWindow() != before; });
     }
 
-    // Polls a condition that the program changes, until the deadline; wakes early if the
-    // program ends.
+    // Polls a condition that the program changes, until the deadline (cut to the test's
+    // limit); wakes early if the program ends.
     bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000) const {
-        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
         while (!condition()) {
             if (GetTickCount64() >= deadline || WaitForSingleObject(program.process(), 20) == WAIT_OBJECT_0) {
                 return condition();
@@ -120,13 +120,107 @@ struct ProgramUnderTest {
         return true;
     }
 
+    // The window of the program's UI thread that holds the mouse capture.
+    HWND captureWindow() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) ? info.hwndCapture : nullptr;
+    }
+
     // Closes the window as the close box does and gives the exit code (or 255 on time-out).
+    // Its wait is the one that the test's limit keeps time for, so it is not cut to it.
     DWORD closeAndWait() {
         PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
         DWORD code = 255;
-        program.waitForExit(30000, code);
+        if (WaitForSingleObject(program.process(), closeDeadlineMs) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(program.process(), &code);
+        }
         return code;
     }
+};
+
+// A drag of the splitter's handle with the left button of the real mouse, at absolute places
+// on the screen, each input given only once the program has handled the one before it: the
+// press once the pointer is on the handle, each move once the handle holds the capture or
+// stands where the move before put it. The system gives each mouse message the pointer's
+// place relative to the handle as the handle stands when the program takes the message, so a
+// move cannot count twice, as a posted one whose place was computed before the program
+// handled the move before it could.
+//
+// Under Wine each move of the real pointer is also reported back by the X server as a motion
+// of the pointer, which the program's thread turns into a mouse move of its own when it
+// reads it; under load one can come after later input and put the captured handle back at
+// an earlier place for a moment (measured in 600 drags given as fast as the program took
+// them: 3 ended off their last place, one where the halfway move had put the handle). So
+// the release goes in one input with a last move to the last place: wherever a late motion
+// put the handle, it is released where the pointer is. Posted messages would not do: the
+// system also makes up moves from where the real pointer is, and the handle follows those.
+// Each step gives what did not happen, empty when it did.
+class HandleDrag {
+public:
+    explicit HandleDrag(const ProgramUnderTest& app) : app_(app) {}
+
+    // The handle's left edge in the splitter's client area.
+    int handleX() const { return rectIn(app_.handle, app_.splitter).left; }
+
+    // Puts the pointer on the handle, grab pixels right of its left edge and halfway down,
+    // and presses the left button there; waits until the handle holds the capture.
+    std::string press(int grab = 2) {
+        if (GetForegroundWindow() != app_.main && !app_.bringToFront()) return "the window is not in front";
+        if (!app_.waitPlaced(app_.handle)) return "the handle did not stay in place";
+        RECT handle{};
+        GetWindowRect(app_.handle, &handle);
+        grab_ = grab;
+        y_ = (handle.top + handle.bottom) / 2;
+        pointer_ = {handle.left + grab, y_};
+        if (!moveMouseTo(pointer_, moveDeadlineMs)) return "the pointer did not reach the handle";
+        buttons(MOUSEEVENTF_LEFTDOWN);
+        if (!app_.waitFor([&] { return app_.captureWindow() == app_.handle; })) {
+            return "the handle did not take the mouse capture";
+        }
+        return {};
+    }
+
+    // Moves the pointer so that the handle, following it, has its left edge at x in the
+    // splitter; waits until the handle is there.
+    std::string moveTo(int x) {
+        POINT pointer{x + grab_, 0};
+        ClientToScreen(app_.splitter, &pointer);
+        pointer.y = y_;
+        pointer_ = pointer;
+        if (!moveMouseTo(pointer, moveDeadlineMs)) return "the pointer did not reach " + std::to_string(pointer.x);
+        if (!app_.waitFor([&] { return handleX() == x; })) {
+            return "the handle did not follow the pointer to " + std::to_string(x) + ", got " +
+                   std::to_string(handleX());
+        }
+        return {};
+    }
+
+    // Releases the left button where the last step put the pointer; waits until the handle
+    // has let the capture go.
+    std::string release() {
+        INPUT input = mouseInputAt(pointer_, MOUSEEVENTF_LEFTUP);
+        SendInput(1, &input, sizeof input);
+        if (!app_.waitFor([&] { return app_.captureWindow() == nullptr; })) {
+            return "the handle kept the mouse capture after the release";
+        }
+        return {};
+    }
+
+    // Presses or releases buttons with real input where the pointer is.
+    static void buttons(DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    }
+
+private:
+    static constexpr DWORD moveDeadlineMs = 10000;
+    const ProgramUnderTest& app_;
+    int grab_ = 2;
+    LONG y_ = 0;
+    POINT pointer_{};
 };
 
 }  // namespace vornhalt::testing

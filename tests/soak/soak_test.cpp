@@ -36,6 +36,7 @@
 #include "core/utf.h"
 #include "tests/e2e/program_under_test.h"
 #include "tests/soak/font_spy.h"
+#include "tests/support/deadline.h"
 #include "tests/support/dpi_metrics.h"
 #include "tests/support/layout_check.h"
 
@@ -47,6 +48,8 @@ double scaleOfCounts = 1.0;
 int scaled(int count) { return std::max(1, static_cast<int>(count * scaleOfCounts + 0.5)); }
 
 constexpr ULONGLONG soakDeadlineMs = 30 * 60 * 1000;
+// What the steps after the soak's loop take at most: the last DPI change and press, the counts.
+constexpr DWORD closingMs = 60000;
 constexpr DWORD stepDeadlineMs = 20000;
 constexpr DWORD answerTimeoutMs = 5000;
 // What the private bytes may grow by from after the warm-up to the end: the heaps keep some
@@ -68,7 +71,7 @@ double seconds() { return static_cast<double>(GetTickCount64()) / 1000; }
 // deadline passes; wakes early if the program ends.
 template <typename Condition>
 bool pollUntil(HANDLE process, Condition condition, DWORD timeoutMs = stepDeadlineMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
     while (!condition()) {
         if (GetTickCount64() >= deadline || WaitForSingleObject(process, 1) == WAIT_OBJECT_0) {
             return condition();
@@ -79,7 +82,7 @@ bool pollUntil(HANDLE process, Condition condition, DWORD timeoutMs = stepDeadli
 
 bool answers(HWND window) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, answerTimeoutMs, &result) != 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, withinTestLimit(answerTimeoutMs), &result) != 0;
 }
 
 long long textLength(HWND window) {
@@ -88,27 +91,6 @@ long long textLength(HWND window) {
         return -1;
     }
     return static_cast<long long>(length);
-}
-
-// The handles open in another process, as GetProcessHandleCount tells them. Wine answers 0
-// there; then each handle value that can be duplicated out of the process is one. Handle
-// values are handed out lowest free first, so a long run of unused values ends the table.
-int handleCount(HANDLE process) {
-    DWORD told = 0;
-    if (GetProcessHandleCount(process, &told) && told != 0) return static_cast<int>(told);
-    int count = 0;
-    for (std::uintptr_t value = 4, unused = 0; unused < 4096; value += 4) {
-        HANDLE copy = nullptr;
-        if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
-                            DUPLICATE_SAME_ACCESS)) {
-            CloseHandle(copy);
-            ++count;
-            unused = 0;
-        } else {
-            ++unused;
-        }
-    }
-    return count;
 }
 
 std::size_t privateBytes(HANDLE process) {
@@ -421,60 +403,32 @@ public:
         expectLayout("resize " + std::to_string(resizes_));
     }
 
-    // A drag of the handle to a random place. Under load, Wine now and then loses or reorders
-    // a real mouse event (a press that never reaches the handle, a stale move after the last
-    // one); a drag whose input did not arrive as sent is tried again, up to three times, and
-    // counted. What the program did with the input it got is checked on every attempt.
+    // A drag of the handle to a random place with the real mouse, each input given once the
+    // program has handled the one before (HandleDrag). The soak used to try a drag again when
+    // its input seemed lost under load. Its drag, repeated 300 times by itself under load,
+    // lost no press, and 7 ended off their last place: Wine reports each move of the real
+    // pointer back through the X server, and such a report came after later input and put
+    // the handle back at an earlier place (see HandleDrag). Now the release carries the last
+    // place, no drag is tried again, and every drag that does not end there fails.
     void drag() {
         ++drags_;
         const std::string name = "drag " + std::to_string(drags_);
-        std::string lost;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            lost = dragOnce(name);
-            if (lost.empty()) return;
-            ++inputRetries_;
-            if (inputLosses_.size() < 10) inputLosses_.push_back(name + lost);
-        }
-        fail(name + lost + " (three times)");
-    }
-
-    // One attempt: "" when the input arrived as sent (the program's failures are recorded),
-    // else what went missing.
-    std::string dragOnce(const std::string& name) {
-        if (GetForegroundWindow() != app_.main && !app_.bringToFront()) {
-            fail(name + ": the window cannot be brought to the front");
-            return "";
-        }
+        HandleDrag handle(app_);
         RECT splitter{};
-        RECT handle{};
-        GetWindowRect(app_.splitter, &splitter);
-        GetWindowRect(app_.handle, &handle);
-        const int width = splitter.right - splitter.left;
+        GetClientRect(app_.splitter, &splitter);
+        const int width = splitter.right;
         // A place well inside both panes' minimums: the handle follows the mouse exactly.
-        const int targetX = splitter.left + width / 5 + texts_.below(width * 3 / 5);
-        const POINT pressed{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
-        const POINT released{targetX, pressed.y + 3};
-        if (!moveMouse(pressed)) return ": the mouse did not reach the handle";
-        // Input is queued: the moves may go on only once the handle has taken the press and
-        // the mouse capture with it, or they would go to the window under the pointer.
-        mouseButton(MOUSEEVENTF_LEFTDOWN);
-        const bool captured = pollUntil(app_.program.process(), [&] { return captureWindow() == app_.handle; });
-        const bool along = captured && moveMouse({(pressed.x + targetX) / 2, pressed.y}) && moveMouse(released);
-        const LONG wantX = handle.left - splitter.left + (released.x - pressed.x);
-        // The handle follows the pointer; the panes meet it after the release.
-        const bool followed =
-            along && pollUntil(app_.program.process(), [&] { return rectIn(app_.handle, app_.splitter).left == wantX; });
-        mouseButton(MOUSEEVENTF_LEFTUP);
-        const bool let = pollUntil(app_.program.process(), [&] { return captureWindow() == nullptr; });
-        if (!captured) return ": the handle did not take the mouse capture";
-        if (!along) return ": the mouse did not reach " + std::to_string(targetX);
-        if (!followed) {
-            return ": the handle did not follow the pointer to " + std::to_string(wantX) + ", got " +
-                   describe(rectIn(app_.handle, app_.splitter));
-        }
-        if (!let) {
-            fail(name + ": the handle kept the mouse capture after the release");
-            return "";
+        const int targetX = width / 5 + texts_.below(width * 3 / 5);
+        std::string problem = handle.press();
+        const int startX = handle.handleX();
+        if (problem.empty()) problem = handle.moveTo((startX + targetX) / 2);
+        if (problem.empty()) problem = handle.moveTo(targetX);
+        // Released in any case, so that the next step does not begin with the button held.
+        const std::string released = handle.release();
+        if (problem.empty()) problem = released;
+        if (!problem.empty()) {
+            fail(name + ": " + problem);
+            return;
         }
         // The panes meet the handle where the release left it.
         LONG handleX = 0;
@@ -486,13 +440,11 @@ public:
             fail(name + ": want the input edit's right edge at the handle, got the handle at " +
                  describe(rectIn(app_.handle, app_.splitter)) + " and the input edit at " +
                  describe(rectIn(app_.input, app_.splitter)));
+        } else if (handleX != targetX) {
+            fail(name + ": a move after the last one left the handle at " + std::to_string(handleX) + ", not " +
+                 std::to_string(targetX));
         }
         expectLayout(name);
-        if (met && handleX != wantX) {
-            return ": a move after the last one left the handle at " + std::to_string(handleX) + ", not " +
-                   std::to_string(wantX);
-        }
-        return "";
     }
 
     static constexpr int dpis[] = {96, 120, 144, 168, 192};
@@ -557,21 +509,12 @@ public:
     int resizes() const { return resizes_; }
     int drags() const { return drags_; }
     int dpiChanges() const { return dpiChanges_; }
-    int inputRetries() const { return inputRetries_; }
-    const std::vector<std::string>& inputLosses() const { return inputLosses_; }
     void fail(const std::string& what) {
         ++failureCount_;
         if (failures_.size() < 20) failures_.push_back(what);
     }
 
 private:
-    // The window of the program's UI thread that holds the mouse capture.
-    HWND captureWindow() const {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(app_.main, nullptr), &info) ? info.hwndCapture : nullptr;
-    }
-
     // Moves the mouse with real input and waits until the cursor is there.
     static bool moveMouse(POINT to) { return moveMouseTo(to, stepDeadlineMs); }
     static void mouseButton(DWORD flag) {
@@ -596,8 +539,6 @@ private:
     int dpiChanges_ = 0;
     int failureCount_ = 0;
     std::vector<std::string> failures_;
-    int inputRetries_ = 0;
-    std::vector<std::string> inputLosses_;
 };
 
 struct Counts {
@@ -608,7 +549,7 @@ struct Counts {
 };
 
 Counts countsOf(const ProgramUnderTest& app, const FontSpy& spy) {
-    return {handleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process()),
+    return {openHandleCount(app.program.process()), windowCount(app.program.id()), privateBytes(app.program.process()),
             spy.heaps(app.main)};
 }
 
@@ -659,7 +600,8 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
     const ULONGLONG deadline = GetTickCount64() + soakDeadlineMs;
     std::size_t done = 0;
     for (Step step : steps) {
-        if (GetTickCount64() > deadline || soak.failureCount() >= 20 ||
+        // The test's own limit (--time-limit) ends it too, with time kept for the last steps.
+        if (GetTickCount64() > deadline || withinTestLimit(closingMs) < closingMs || soak.failureCount() >= 20 ||
             WaitForSingleObject(app.program.process(), 0) == WAIT_OBJECT_0) {
             break;
         }
@@ -681,9 +623,6 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
 
     std::printf("soak: %zu steps in %.0f s: %d presses, %d resizes, %d drags, %d WM_DPICHANGED\n", done, elapsed,
                 soak.presses(), soak.resizes(), soak.drags(), soak.dpiChanges());
-    std::printf("soak: %d drag attempts tried again after Wine lost or reordered their mouse input\n",
-                soak.inputRetries());
-    for (const std::string& loss : soak.inputLosses()) std::printf("soak:   %s\n", loss.c_str());
     std::printf("soak: handles %d -> %d, windows %d -> %d, private bytes %zu -> %zu (%+lld)\n", before.handles,
                 after.handles, before.windows, after.windows, before.privateBytes, after.privateBytes,
                 static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes));
@@ -749,10 +688,16 @@ TEST(Soak, PressesResizesDragsAndDpiChangesStayExactAndLeakNothing) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The whole soak, without a limit from CTest: its own deadline, and time to close.
+    vornhalt::testing::setTestTimeLimit(vornhalt::testing::soakDeadlineMs + 10 * 60 * 1000);
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--scale=", 0) == 0) {
             vornhalt::testing::scaleOfCounts = std::atof(argument.c_str() + 8);
+        }
+        // --time-limit=S: the seconds that CTest gives the soak, which its waits then keep inside.
+        if (argument.rfind("--time-limit=", 0) == 0) {
+            vornhalt::testing::setTestTimeLimit(static_cast<DWORD>(std::atoi(argument.c_str() + 13)) * 1000);
         }
     }
     if (vornhalt::testing::scaleOfCounts <= 0) {

@@ -1,5 +1,7 @@
 #include "tests/support/pump.h"
 
+#include "tests/support/deadline.h"
+
 namespace vornhalt::testing {
 namespace {
 
@@ -16,7 +18,7 @@ void handle(MSG& message, const PumpHooks& hooks) {
 }  // namespace
 
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs, const PumpHooks& hooks) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -6,7 +6,8 @@
 
 namespace vornhalt::testing {
 
-// Handles this thread's messages until the condition holds or the deadline passes; gives
+// Handles this thread's messages until the condition holds or the deadline (cut to the
+// test's limit) passes; gives
 // whether it held. Each message goes through dispatchOne (by default TranslateMessage and
 // DispatchMessage) and afterEach runs once per message, as a message loop's queued work does.
 // Waits for input without spinning; never sleeps blindly.

@@ -1,7 +1,7 @@
 #include "tests/support/windows.h"
 
 #include "core/utf.h"
-
+#include "tests/support/deadline.h"
 
 namespace vornhalt::testing {
 namespace {
@@ -44,7 +44,7 @@ bool runningOnWine() {
 }
 
 HWND findTopLevelWindow(HANDLE process, DWORD processId, const wchar_t* className, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
     for (;;) {
         Search search{processId, className};
         EnumWindows(matchTopLevel, reinterpret_cast<LPARAM>(&search));
@@ -108,6 +108,11 @@ HWND childOfClass(HWND parent, const wchar_t* className, int index) {
     return nullptr;
 }
 
+bool roundTrip(HWND window, DWORD timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, withinTestLimit(timeoutMs), &ignored) != 0;
+}
+
 RECT rectIn(HWND window, HWND reference) {
     RECT bounds{};
     GetWindowRect(window, &bounds);
@@ -130,7 +135,7 @@ INPUT mouseInputAt(POINT screenPoint, DWORD flags) {
 
 bool moveMouseTo(POINT screenPoint, DWORD timeoutMs) {
     send({mouseInputAt(screenPoint)});
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
     for (;;) {
         POINT at{};
         if (GetCursorPos(&at) && at.x == screenPoint.x && at.y == screenPoint.y) return true;

@@ -11,6 +11,8 @@ namespace vornhalt::testing {
 // Whether this process runs on Wine (ntdll exports wine_get_version).
 bool runningOnWine();
 
+// Every time-out here is cut to the test's limit (tests/support/deadline.h).
+
 // A visible or hidden top-level window of the process with that class; waits up to the
 // deadline while the process runs. Null when there is none by then.
 HWND findTopLevelWindow(HANDLE process, DWORD processId, const wchar_t* className, DWORD timeoutMs);
@@ -35,6 +37,10 @@ Selection selectionOf(HWND edit);
 std::vector<HWND> childWindows(HWND parent);
 // The direct child with that class, the index-th of them in child-window order.
 HWND childOfClass(HWND parent, const wchar_t* className, int index = 0);
+// A round trip to the window's thread (WM_NULL): false when it did not answer in time. The
+// thread has then handled every message sent to it before, but not necessarily the input and
+// posted messages in its queue, which come after sent messages.
+bool roundTrip(HWND window, DWORD timeoutMs);
 // The window's rectangle relative to another window's client area.
 RECT rectIn(HWND window, HWND reference);
 

@@ -79,22 +79,7 @@ std::string systemText(DWORD code) {
 // A path inside the double quotes of an "exec: " error: each backslash doubled.
 std::string quotedPath(const std::string& path) { return replaced(path, "\\", "\\\\"); }
 
-// The handles open in this process, found by probing the handle values. GetProcessHandleCount
-// would do, but Wine always reports 0 there.
-int openHandleCount() {
-    // Handle values are handed out lowest free first, so a long run of unused values ends the table.
-    int count = 0;
-    DWORD flags = 0;
-    for (std::uintptr_t value = 4, unused = 0; unused < 4096; value += 4) {
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-            ++count;
-            unused = 0;
-        } else {
-            ++unused;
-        }
-    }
-    return count;
-}
+using testing::openHandleCount;
 
 // What a started program sees of the environment it was given. Wine's loader in the new
 // process puts its own WINE* entries, SystemDrive and SystemRoot (the prefix's, whatever was
