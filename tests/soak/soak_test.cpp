@@ -365,13 +365,15 @@ public:
         // within the double-click time would make the second a double click.
         RECT button{};
         GetWindowRect(app_.button, &button);
-        const LONG x = (button.left + button.right) / 2 + (presses_ % 2 ? 0 : 40);
-        if (!moveMouse({x, (button.top + button.bottom) / 2})) {
+        const POINT at{(button.left + button.right) / 2 + (presses_ % 2 ? 0 : 40), (button.top + button.bottom) / 2};
+        if (!moveMouse(at)) {
             fail("press " + std::to_string(presses_) + ": the mouse did not reach the button");
             return;
         }
-        mouseButton(MOUSEEVENTF_LEFTDOWN);
-        mouseButton(MOUSEEVENTF_LEFTUP);
+        // The point goes with the buttons, so that a late echo of an earlier pointer move
+        // (see HandleDrag) cannot put the click elsewhere.
+        INPUT click[] = {mouseInputAt(at, MOUSEEVENTF_LEFTDOWN), mouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+        SendInput(2, click, sizeof(INPUT));
         const long long wantLength = static_cast<long long>(want.size());
         const bool became = pollUntil(app_.program.process(), [&] {
             return textLength(app_.output) == wantLength && rawWindowText(app_.output) == want;
@@ -517,12 +519,6 @@ public:
 private:
     // Moves the mouse with real input and waits until the cursor is there.
     static bool moveMouse(POINT to) { return moveMouseTo(to, stepDeadlineMs); }
-    static void mouseButton(DWORD flag) {
-        INPUT button{};
-        button.type = INPUT_MOUSE;
-        button.mi.dwFlags = flag;
-        SendInput(1, &button, sizeof button);
-    }
 
     ProgramUnderTest& app_;
     int dpi_;

@@ -145,13 +145,8 @@ bool moveMouseTo(POINT screenPoint, DWORD timeoutMs) {
 }
 
 void clickAt(POINT screenPoint) {
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     // The buttons follow only once the pointer is there: under Wine a press sent together
-    // with the move can land where the pointer was before.
+    // with a move can land where the pointer was before.
     moveMouseTo(screenPoint, 2000);
     // Two clicks within the double-click time would make the second a double click, which a
     // link does not take as a click; a user clicking twice in a row waits that long too.
@@ -159,7 +154,9 @@ void clickAt(POINT screenPoint) {
     while (GetTickCount64() - lastClick <= GetDoubleClickTime()) {
         Sleep(10);
     }
-    send({down, up});
+    // Each button input carries the point again: under Wine a late echo of an earlier pointer
+    // move (see HandleDrag) can put the pointer back for a moment, and the click would land there.
+    send({mouseInputAt(screenPoint, MOUSEEVENTF_LEFTDOWN), mouseInputAt(screenPoint, MOUSEEVENTF_LEFTUP)});
     lastClick = GetTickCount64();
 }
 
