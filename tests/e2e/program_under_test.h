@@ -176,7 +176,19 @@ public:
         if (!moveMouseTo(pointer_, moveDeadlineMs)) return "the pointer did not reach the handle";
         buttons(MOUSEEVENTF_LEFTDOWN);
         if (!app_.waitFor([&] { return app_.captureWindow() == app_.handle; })) {
-            return "the handle did not take the mouse capture";
+            // Where the press went, so that a lost press says whether the pointer had moved.
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            GetWindowRect(app_.handle, &handle);
+            const HWND capture = app_.captureWindow();
+            std::string captureClass;  // window class names are ASCII
+            for (wchar_t letter : capture ? windowClass(capture) : std::wstring(L"none")) {
+                captureClass += static_cast<char>(letter);
+            }
+            return "the handle did not take the mouse capture (pressed at " + std::to_string(pointer_.x) + "," +
+                   std::to_string(pointer_.y) + ", pointer now at " + std::to_string(cursor.x) + "," +
+                   std::to_string(cursor.y) + ", handle from x " + std::to_string(handle.left) + " to " +
+                   std::to_string(handle.right) + ", capture " + captureClass + ")";
         }
         return {};
     }
