@@ -108,12 +108,12 @@ struct ProgramUnderTest {
         return waitFor([&] { return focusedWindow() != before; });
     }
 
-    // Polls a condition that the program changes, until the deadline (cut to the test's
-    // limit); wakes early if the program ends.
-    bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000) const {
+    // Polls a condition that the program changes, every pollMs, until the deadline (cut to
+    // the test's limit); wakes early if the program ends.
+    bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20) const {
         const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
         while (!condition()) {
-            if (GetTickCount64() >= deadline || WaitForSingleObject(program.process(), 20) == WAIT_OBJECT_0) {
+            if (GetTickCount64() >= deadline || WaitForSingleObject(program.process(), pollMs) == WAIT_OBJECT_0) {
                 return condition();
             }
         }

@@ -67,19 +67,6 @@ constexpr long long runtimeHeapGrowthPerStep = 22;
 
 double seconds() { return static_cast<double>(GetTickCount64()) / 1000; }
 
-// Polls without sleeping blindly: about every millisecond, until the condition holds or the
-// deadline passes; wakes early if the program ends.
-template <typename Condition>
-bool pollUntil(HANDLE process, Condition condition, DWORD timeoutMs = stepDeadlineMs) {
-    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
-    while (!condition()) {
-        if (GetTickCount64() >= deadline || WaitForSingleObject(process, 1) == WAIT_OBJECT_0) {
-            return condition();
-        }
-    }
-    return true;
-}
-
 bool answers(HWND window) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, withinTestLimit(answerTimeoutMs), &result) != 0;
@@ -375,9 +362,9 @@ public:
         INPUT click[] = {mouseInputAt(at, MOUSEEVENTF_LEFTDOWN), mouseInputAt(at, MOUSEEVENTF_LEFTUP)};
         SendInput(2, click, sizeof(INPUT));
         const long long wantLength = static_cast<long long>(want.size());
-        const bool became = pollUntil(app_.program.process(), [&] {
+        const bool became = app_.waitFor([&] {
             return textLength(app_.output) == wantLength && rawWindowText(app_.output) == want;
-        });
+        }, stepDeadlineMs, 1);
         const std::u16string got = rawWindowText(app_.output);
         shown_ = got;
         if (!became) {
@@ -434,10 +421,10 @@ public:
         }
         // The panes meet the handle where the release left it.
         LONG handleX = 0;
-        const bool met = pollUntil(app_.program.process(), [&] {
+        const bool met = app_.waitFor([&] {
             handleX = rectIn(app_.handle, app_.splitter).left;
             return rectIn(app_.input, app_.splitter).right == handleX;
-        });
+        }, stepDeadlineMs, 1);
         if (!met) {
             fail(name + ": want the input edit's right edge at the handle, got the handle at " +
                  describe(rectIn(app_.handle, app_.splitter)) + " and the input edit at " +
@@ -492,10 +479,10 @@ public:
     // the message that started it.
     void expectLayout(const std::string& name) {
         std::string problem;
-        const bool placed = pollUntil(app_.program.process(), [&] {
+        const bool placed = app_.waitFor([&] {
             problem = layoutProblem();
             return problem.empty();
-        });
+        }, stepDeadlineMs, 1);
         if (!placed) fail(name + ": " + problem);
     }
 
