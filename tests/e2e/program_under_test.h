@@ -147,14 +147,10 @@ struct ProgramUnderTest {
 // move cannot count twice, as a posted one whose place was computed before the program
 // handled the move before it could.
 //
-// Under Wine each move of the real pointer is also reported back by the X server as a motion
-// of the pointer, which the program's thread turns into a mouse move of its own when it
-// reads it; under load one can come after later input and put the captured handle back at
-// an earlier place for a moment (measured in 600 drags given as fast as the program took
-// them: 3 ended off their last place, one where the halfway move had put the handle). So
-// the release goes in one input with a last move to the last place: wherever a late motion
-// put the handle, it is released where the pointer is. Posted messages would not do: the
-// system also makes up moves from where the real pointer is, and the handle follows those.
+// Under Wine each move of the real pointer also comes back from the X server as a report of
+// the pointer's place, which the program's thread takes as a move of its own; moveMouseTo
+// waits for that report before it returns, so that a late one cannot put the captured handle
+// back at an earlier place. The release still carries the last place.
 // Each step gives what did not happen, empty when it did.
 class HandleDrag {
 public:
@@ -202,8 +198,12 @@ public:
         pointer_ = pointer;
         if (!moveMouseTo(pointer, moveDeadlineMs)) return "the pointer did not reach " + std::to_string(pointer.x);
         if (!app_.waitFor([&] { return handleX() == x; })) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
             return "the handle did not follow the pointer to " + std::to_string(x) + ", got " +
-                   std::to_string(handleX());
+                   std::to_string(handleX()) + " (pointer sent to " + std::to_string(pointer.x) + "," +
+                   std::to_string(pointer.y) + ", now at " + std::to_string(cursor.x) + "," +
+                   std::to_string(cursor.y) + ")";
         }
         return {};
     }

@@ -357,8 +357,7 @@ public:
             fail("press " + std::to_string(presses_) + ": the mouse did not reach the button");
             return;
         }
-        // The point goes with the buttons, so that a late echo of an earlier pointer move
-        // (see HandleDrag) cannot put the click elsewhere.
+        // The point goes with the buttons, as with every click of the tests.
         INPUT click[] = {mouseInputAt(at, MOUSEEVENTF_LEFTDOWN), mouseInputAt(at, MOUSEEVENTF_LEFTUP)};
         SendInput(2, click, sizeof(INPUT));
         const long long wantLength = static_cast<long long>(want.size());
@@ -393,12 +392,10 @@ public:
     }
 
     // A drag of the handle to a random place with the real mouse, each input given once the
-    // program has handled the one before (HandleDrag). The soak used to try a drag again when
-    // its input seemed lost under load. Its drag, repeated 300 times by itself under load,
-    // lost no press, and 7 ended off their last place: Wine reports each move of the real
-    // pointer back through the X server, and such a report came after later input and put
-    // the handle back at an earlier place (see HandleDrag). Now the release carries the last
-    // place, no drag is tried again, and every drag that does not end there fails.
+    // program has handled the one before (HandleDrag). No drag is tried again: every drag
+    // that does not end at its last place fails. Before moveMouseTo waited for Wine's report
+    // of each pointer move (see tests/support/windows.cpp), about one drag in a thousand
+    // under load left the handle where the move before the last had put it.
     void drag() {
         ++drags_;
         const std::string name = "drag " + std::to_string(drags_);

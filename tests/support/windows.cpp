@@ -28,6 +28,53 @@ void send(std::initializer_list<INPUT> inputs) {
     SendInput(static_cast<UINT>(list.size()), list.data(), sizeof(INPUT));
 }
 
+// Marks the tests' own mouse input in the system's record of recent pointer places, so that
+// a report of the same place from anywhere else can be told from it.
+constexpr ULONG_PTR testInputMark = 0x56524e48;
+
+// Under Wine a move of the real pointer by SendInput also moves the X server's pointer, and the
+// X server reports that move back to the process whose window lies under the pointer, whose
+// thread takes the report as a new move of the mouse to that place when it reads it, which can
+// be after the next input. A report that late takes the place of the next move: the program's
+// window is told the pointer is back where it was while the cursor is where the test put it,
+// and nothing tells it otherwise until the pointer moves again (seen in Wine's traces: a
+// captured handle left at its place before the last move, about one drag in a thousand under
+// load). So each move waits until that report has been taken; then the place it gives is the
+// current one. A window of this process takes no such report: Wine drops a thread's reports
+// of its own earlier moves itself.
+bool reportExpectedAt(POINT screenPoint) {
+    if (!runningOnWine()) return false;
+    HWND under = WindowFromPoint(screenPoint);
+    if (!under || under == GetDesktopWindow()) return false;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(under, &owner);
+    return owner != GetCurrentProcessId();
+}
+
+// Whether the newest recorded pointer place at the point came from elsewhere than the tests'
+// input: the report of the move that put it there has been taken.
+bool reportTakenAt(POINT screenPoint) {
+    MOUSEMOVEPOINT at{};
+    at.x = screenPoint.x;
+    at.y = screenPoint.y;
+    MOUSEMOVEPOINT newest{};
+    return GetMouseMovePointsEx(sizeof at, &at, &newest, 1, GMMP_USE_DISPLAY_POINTS) == 1 &&
+           newest.dwExtraInfo != testInputMark;
+}
+
+// Under Wine a process sends no pointer move to the X server until its graphics driver is
+// loaded, which nothing else in a test that only drives another process's windows does; the
+// X pointer would stay where it was, and the program's thread would be told of that place,
+// not the test's, whenever X reports the pointer (a window shown or moved under it).
+void loadGraphicsDriver() {
+    static const bool loaded = [] {
+        HDC screen = GetDC(nullptr);
+        if (screen) ReleaseDC(nullptr, screen);
+        return true;
+    }();
+    (void)loaded;
+}
+
 INPUT keyInput(WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -130,18 +177,25 @@ INPUT mouseInputAt(POINT screenPoint, DWORD flags) {
     input.mi.dx = absolute(screenPoint.x, SM_CXSCREEN);
     input.mi.dy = absolute(screenPoint.y, SM_CYSCREEN);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    input.mi.dwExtraInfo = testInputMark;
     return input;
 }
 
 bool moveMouseTo(POINT screenPoint, DWORD timeoutMs) {
-    send({mouseInputAt(screenPoint)});
-    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
-    for (;;) {
+    const auto cursorThere = [&] {
         POINT at{};
-        if (GetCursorPos(&at) && at.x == screenPoint.x && at.y == screenPoint.y) return true;
+        return GetCursorPos(&at) && at.x == screenPoint.x && at.y == screenPoint.y;
+    };
+    if (cursorThere()) return true;  // no move, so nothing to report back either
+    if (runningOnWine()) loadGraphicsDriver();
+    send({mouseInputAt(screenPoint)});
+    const bool reported = reportExpectedAt(screenPoint);
+    const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
+    while (!cursorThere() || (reported && !reportTakenAt(screenPoint))) {
         if (GetTickCount64() >= deadline) return false;
         Sleep(1);
     }
+    return true;
 }
 
 void clickAt(POINT screenPoint) {
@@ -154,8 +208,8 @@ void clickAt(POINT screenPoint) {
     while (GetTickCount64() - lastClick <= GetDoubleClickTime()) {
         Sleep(10);
     }
-    // Each button input carries the point again: under Wine a late echo of an earlier pointer
-    // move (see HandleDrag) can put the pointer back for a moment, and the click would land there.
+    // Each button input carries the point again, so that the click is where it was aimed
+    // whatever moved the pointer since.
     send({mouseInputAt(screenPoint, MOUSEEVENTF_LEFTDOWN), mouseInputAt(screenPoint, MOUSEEVENTF_LEFTUP)});
     lastClick = GetTickCount64();
 }

@@ -48,7 +48,9 @@ RECT rectIn(HWND window, HWND reference);
 // (rounded up, so that it lands on that pixel), with the extra flags (buttons) given.
 INPUT mouseInputAt(POINT screenPoint, DWORD flags = 0);
 // Moves the mouse there with real input and waits until the cursor is there, since the system
-// may still be handling earlier input; false when it was not there by the deadline.
+// may still be handling earlier input, and, under Wine, until the window's process has taken
+// the X server's report of that move (see windows.cpp); false when either was not done by the
+// deadline.
 bool moveMouseTo(POINT screenPoint, DWORD timeoutMs);
 
 // Real input, as the user gives it: moves the mouse to a screen point and clicks the left
