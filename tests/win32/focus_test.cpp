@@ -61,8 +61,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(program.open(), "");
         ASSERT_TRUE(program.pumpUntil([&] { return GetFocus() == input(); })) << "the first layout gave no focus";
-        setRawText(input(), u"abcdef");
-        setRawText(output(), u"uvwxyz");
+        setRawWindowText(input(), u"abcdef");
+        setRawWindowText(output(), u"uvwxyz");
     }
     void TearDown() override {
         if (other) {

@@ -19,11 +19,13 @@
 #include "platform/system_message.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
+#include "tests/support/windows.h"
 
 namespace vornhalt::platform {
 namespace {
 
 using Strings = std::vector<std::string>;
+using testing::runningOnWine;
 
 std::string utf8(std::wstring_view text) {
     return core::utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
@@ -53,8 +55,6 @@ std::string systemDirectory() {
     return utf8(std::wstring_view(buffer, length));
 }
 
-bool underWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
 // The system's English texts for the codes that these tests meet, as Windows and as Wine word
 // them; inserts stay unexpanded.
 struct SystemText {
@@ -70,7 +70,7 @@ constexpr SystemText systemTexts[] = {
 
 std::string systemText(DWORD code) {
     for (const SystemText& text : systemTexts) {
-        if (text.code == code) return underWine() ? text.wine : text.windows;
+        if (text.code == code) return runningOnWine() ? text.wine : text.windows;
     }
     ADD_FAILURE() << "no text listed for system error " << code;
     return {};
@@ -85,7 +85,7 @@ using testing::openHandleCount;
 // process puts its own WINE* entries, SystemDrive and SystemRoot (the prefix's, whatever was
 // passed) at the end of the block; Windows passes the block unchanged.
 Strings asReceived(Strings entries) {
-    if (!underWine()) return entries;
+    if (!runningOnWine()) return entries;
     std::erase_if(entries, [](const std::string& entry) {
         std::string name = entry.substr(0, entry.find('='));
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -549,7 +549,7 @@ TEST(SystemMessage, TrimsLineEndAndFallsBackToTheCode) {
     EXPECT_NE(message.rfind("winapi error #", 0), 0u) << "got: " << message;
     EXPECT_EQ(systemMessage(0x2000ABCD), "winapi error #536914893") << "an application code has no system text";
     for (const SystemText& text : systemTexts) {
-        EXPECT_EQ(systemMessage(text.code), underWine() ? text.wine : text.windows) << "error " << text.code;
+        EXPECT_EQ(systemMessage(text.code), runningOnWine() ? text.wine : text.windows) << "error " << text.code;
     }
 }
 

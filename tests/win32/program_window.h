@@ -11,6 +11,7 @@
 #include "core/escape.h"
 #include "tests/support/pump.h"
 #include "tests/support/site_settings.h"
+#include "tests/support/windows.h"
 #include "toolkit/focus.h"
 #include "toolkit/link_label.h"
 #include "toolkit/push_button.h"
@@ -107,16 +108,5 @@ struct ProgramWindow {
                      reinterpret_cast<LPARAM>(button->hwnd()));
     }
 };
-
-// A window's text as raw UTF-16 units, and set from them, bypassing the toolkit.
-inline std::u16string rawWindowTextOf(HWND window) {
-    std::u16string buffer(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
-    buffer.resize(static_cast<std::size_t>(
-        SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()))));
-    return buffer;
-}
-inline void setRawText(HWND window, const std::u16string& units) {
-    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(units.c_str()));
-}
 
 }  // namespace vornhalt::testing

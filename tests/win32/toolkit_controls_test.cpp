@@ -56,7 +56,7 @@ TEST_F(Controls, EditsAnswerTheirDialogCodesThemselves) {
 // Real keys on the focused edit, through the loop's dialog-key handling.
 TEST_F(Controls, CtrlASelectsTheWholeTextAndAWithoutCtrlTypesIt) {
     for (toolkit::TextEdit* edit : {program.inTE, program.outTE}) {
-        setRawText(edit->hwnd(), u"first line\r\nsecond");
+        setRawWindowText(edit->hwnd(), u"first line\r\nsecond");
         SetForegroundWindow(program.hwnd());
         SetFocus(edit->hwnd());
         SendMessageW(edit->hwnd(), EM_SETSEL, 3, 3);

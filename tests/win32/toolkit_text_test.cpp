@@ -39,7 +39,7 @@ TEST_F(EditText, SettingANewTextReadsSetsAndRaisesTextChangedOnce) {
     EXPECT_EQ(program.outTE->setText("caf\xC3\xA9\r\nline"), std::nullopt);
     EXPECT_EQ(compareSequence(spy.messages(), readThenSet, "set to a new text"), "");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(rawWindowTextOf(program.outTE->hwnd()), u"caf\u00e9\r\nline");
+    EXPECT_EQ(rawWindowText(program.outTE->hwnd()), u"caf\u00e9\r\nline");
 }
 
 // A control that refuses the text: the error, and the event all the same.
@@ -110,7 +110,7 @@ const DecodeCase decodeCases[] = {
 
 TEST_F(EditText, ReadDecodesUtf16) {
     for (const DecodeCase& row : decodeCases) {
-        setRawText(program.inTE->hwnd(), row.units);
+        setRawWindowText(program.inTE->hwnd(), row.units);
         EXPECT_EQ(program.inTE->text(), row.utf8) << row.name;
     }
 }
@@ -123,7 +123,7 @@ TEST_F(EditText, PressWithUnchangedResultSendsNothingToTheOutput) {
     EXPECT_EQ(compareSequence(spy.messages(), readOnly, "press with both edits empty"), "");
     EXPECT_EQ(program.escapes, 1);
 
-    setRawText(program.inTE->hwnd(), u"x > 0 && y");
+    setRawWindowText(program.inTE->hwnd(), u"x > 0 && y");
     spy.clear();
     program.sendClicked();
     EXPECT_EQ(compareSequence(spy.messages(), readThenSet, "first press"), "");
