@@ -7,6 +7,10 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs: the program needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Wine's processes start with a fixed address-space layout (see cmake/wine-exec).
+wine() { setarch "$(uname -m)" -R "$(type -P wine)" "$@"; }
+wineboot() { setarch "$(uname -m)" -R "$(type -P wineboot)" "$@"; }
+
 wine_start_display() {  # ROOT NAME -> writes ROOT/NAME (display) and ROOT/NAME.pid
   local root=$1 name=$2 fifo
   fifo=$(mktemp -u "$root/fd.XXXXXX")
