@@ -177,14 +177,10 @@ public:
             GetCursorPos(&cursor);
             GetWindowRect(app_.handle, &handle);
             const HWND capture = app_.captureWindow();
-            std::string captureClass;  // window class names are ASCII
-            for (wchar_t letter : capture ? windowClass(capture) : std::wstring(L"none")) {
-                captureClass += static_cast<char>(letter);
-            }
-            return "the handle did not take the mouse capture (pressed at " + std::to_string(pointer_.x) + "," +
-                   std::to_string(pointer_.y) + ", pointer now at " + std::to_string(cursor.x) + "," +
-                   std::to_string(cursor.y) + ", handle from x " + std::to_string(handle.left) + " to " +
-                   std::to_string(handle.right) + ", capture " + captureClass + ")";
+            return "the handle did not take the mouse capture (pressed at " + describe(pointer_) +
+                   ", pointer now at " + describe(cursor) + ", handle from x " + std::to_string(handle.left) +
+                   " to " + std::to_string(handle.right) + ", capture " +
+                   (capture ? utf8(windowClass(capture)) : std::string("none")) + ")";
         }
         return {};
     }
@@ -201,9 +197,8 @@ public:
             POINT cursor{};
             GetCursorPos(&cursor);
             return "the handle did not follow the pointer to " + std::to_string(x) + ", got " +
-                   std::to_string(handleX()) + " (pointer sent to " + std::to_string(pointer.x) + "," +
-                   std::to_string(pointer.y) + ", now at " + std::to_string(cursor.x) + "," +
-                   std::to_string(cursor.y) + ")";
+                   std::to_string(handleX()) + " (pointer sent to " + describe(pointer) + ", now at " +
+                   describe(cursor) + ")";
         }
         return {};
     }
@@ -228,6 +223,8 @@ public:
     }
 
 private:
+    static std::string describe(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
+
     static constexpr DWORD moveDeadlineMs = 10000;
     const ProgramUnderTest& app_;
     int grab_ = 2;

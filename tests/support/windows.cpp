@@ -90,6 +90,10 @@ bool runningOnWine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+std::string utf8(std::wstring_view text) {
+    return core::utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
 HWND findTopLevelWindow(HANDLE process, DWORD processId, const wchar_t* className, DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + withinTestLimit(timeoutMs);
     for (;;) {

@@ -4,12 +4,16 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vornhalt::testing {
 
 // Whether this process runs on Wine (ntdll exports wine_get_version).
 bool runningOnWine();
+
+// A system text (UTF-16 in wchar_t) as UTF-8.
+std::string utf8(std::wstring_view text);
 
 // Every time-out here is cut to the test's limit (tests/support/deadline.h).
 

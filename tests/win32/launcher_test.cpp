@@ -26,10 +26,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 using testing::runningOnWine;
-
-std::string utf8(std::wstring_view text) {
-    return core::utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+using testing::utf8;
 
 std::wstring wide(std::string_view text) {
     const std::u16string units = core::utf16FromUtf8(text);
